@@ -1,0 +1,62 @@
+#pragma once
+// Drive letters over a file system that has none.
+//
+// Drive "c:" is the root of the file system; further letters are mounted removable volumes;
+// "a:" exists only where a floppy drive does. A path that begins with a known drive letter and a
+// colon separates folders by "\" or "/"; every other path is native and used unchanged.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drives {
+
+enum class DriveState {
+  ready,     // can be listed
+  notReady,  // present but cannot be read (an unformatted disk, a device that does not answer)
+  noDisk,    // a drive without a medium in it
+};
+
+struct Drive {
+  char letter = 'c';                // lower case
+  std::filesystem::path root;       // native folder that the drive's root stands for
+  DriveState state = DriveState::ready;
+  std::string label;                // shown after "x:" in the drive list, e.g. " [usb stick]"
+};
+
+class DriveTable {
+ public:
+  DriveTable() = default;
+  explicit DriveTable(std::vector<Drive> drives);
+
+  // The drives of this machine: "c:" is "/", then the volumes mounted under /media, /run/media
+  // and /mnt, and "a:" where a floppy device exists.
+  static DriveTable system();
+
+  const std::vector<Drive>& drives() const { return drives_; }
+  const Drive* find(char letter) const;
+
+  // "c:\home\ann" -> "/home/ann". nullopt when the text does not start with a known letter and ":".
+  std::optional<std::filesystem::path> toNative(std::string_view path) const;
+
+  // "/home/ann" -> "c:\home\ann", through the drive whose root is the longest prefix of the path;
+  // a drive root gives "c:\". nullopt when no drive holds the path.
+  std::optional<std::string> toDisplay(const std::filesystem::path& native) const;
+
+ private:
+  std::vector<Drive> drives_;
+};
+
+// The letter of a path such as "d:\x" or "D:/x" in lower case, or 0 when it has none.
+char driveLetterOf(std::string_view path);
+
+// The native path for a path handed over as text: drive-letter paths of `table` mapped, all others
+// unchanged.
+std::filesystem::path resolve(std::string_view path, const DriveTable& table);
+
+// The same against this machine's drives, without listing the mounts for the common "c:" case.
+std::filesystem::path resolveOnSystem(std::string_view path);
+
+}  // namespace drives

@@ -1,0 +1,97 @@
+#include "drives/drive_table.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace drives {
+
+DriveTable::DriveTable(std::vector<Drive> drives) : drives_(std::move(drives)) {
+  for (Drive& drive : drives_) {
+    drive.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(drive.letter)));
+  }
+  std::sort(drives_.begin(), drives_.end(),
+            [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+}
+
+const Drive* DriveTable::find(char letter) const {
+  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  for (const Drive& drive : drives_) {
+    if (drive.letter == lower) return &drive;
+  }
+  return nullptr;
+}
+
+char driveLetterOf(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return 0;
+  const auto first = static_cast<unsigned char>(path[0]);
+  if (!std::isalpha(first)) return 0;
+  return static_cast<char>(std::tolower(first));
+}
+
+namespace {
+
+// Appends the folders of `rest` (separated by "\" or "/") to `root`, dropping empty parts.
+std::filesystem::path joinUnder(const std::filesystem::path& root, std::string_view rest) {
+  std::filesystem::path result = root;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = rest.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = rest.size();
+    if (end > start) result /= std::string(rest.substr(start, end - start));
+    start = end + 1;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> DriveTable::toNative(std::string_view path) const {
+  const char letter = driveLetterOf(path);
+  if (letter == 0) return std::nullopt;
+  const Drive* drive = find(letter);
+  if (drive == nullptr) return std::nullopt;
+  return joinUnder(drive->root, path.substr(2));
+}
+
+std::optional<std::string> DriveTable::toDisplay(const std::filesystem::path& native) const {
+  const std::filesystem::path path = native.lexically_normal();
+  const Drive* best = nullptr;
+  std::filesystem::path bestRest;
+  std::size_t bestLength = 0;
+  for (const Drive& drive : drives_) {
+    const std::filesystem::path root = drive.root.lexically_normal();
+    auto [rootEnd, pathIt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    // A trailing "/" of the root shows up as an empty last element.
+    if (rootEnd != root.end() && !(std::next(rootEnd) == root.end() && rootEnd->empty())) continue;
+    const std::size_t length = root.native().size();
+    if (best != nullptr && length <= bestLength) continue;
+    best = &drive;
+    bestLength = length;
+    bestRest.clear();
+    for (; pathIt != path.end(); ++pathIt) {
+      if (!pathIt->empty()) bestRest /= *pathIt;
+    }
+  }
+  if (best == nullptr) return std::nullopt;
+  std::string text{best->letter, ':', '\\'};
+  bool first = true;
+  for (const auto& part : bestRest) {
+    if (!first) text += '\\';
+    text += part.string();
+    first = false;
+  }
+  return text;
+}
+
+std::filesystem::path resolve(std::string_view path, const DriveTable& table) {
+  if (auto native = table.toNative(path)) return *native;
+  return std::filesystem::path(std::string(path));
+}
+
+std::filesystem::path resolveOnSystem(std::string_view path) {
+  if (driveLetterOf(path) == 'c') return joinUnder("/", path.substr(2));
+  if (driveLetterOf(path) == 0) return std::filesystem::path(std::string(path));
+  return resolve(path, DriveTable::system());
+}
+
+}  // namespace drives
