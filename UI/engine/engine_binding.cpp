@@ -1,0 +1,111 @@
+#include "engine/engine_binding.h"
+
+#include <dlfcn.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "failures/runtime_failure.h"
+
+namespace {
+
+// Folders searched after the program's own, in the order the system's loader uses them. Only
+// absolute folders count: a relative or empty entry would mean the working folder.
+QStringList systemLibraryFolders() {
+  QStringList folders;
+  for (const QString& entry : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':')) {
+    if (QDir::isAbsolutePath(entry)) folders << entry;
+  }
+  folders << QStringLiteral("/usr/local/lib") << QStringLiteral("/usr/lib/x86_64-linux-gnu")
+          << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/usr/lib64")
+          << QStringLiteral("/usr/lib") << QStringLiteral("/lib64") << QStringLiteral("/lib");
+  return folders;
+}
+
+// The 8-bit copy of a text that the engine reads: the system's encoding.
+QByteArray eightBit(const QString& text) { return text.toLocal8Bit(); }
+
+}  // namespace
+
+EngineBinding::EngineBinding(QString libraryName, QString programFolder)
+    : libraryName_(std::move(libraryName)), programFolder_(std::move(programFolder)) {}
+
+EngineBinding::~EngineBinding() {
+  if (library_ != nullptr) dlclose(library_);
+}
+
+QString EngineBinding::libraryFileName() const {
+  return QStringLiteral("lib") + libraryName_ + QStringLiteral(".so");
+}
+
+void* EngineBinding::library() {
+  if (library_ != nullptr) return library_;
+  const QString fileName = libraryFileName();
+  QStringList folders;
+  if (!programFolder_.isEmpty()) folders << programFolder_;
+  folders << systemLibraryFolders();
+  QString lastError;
+  for (const QString& folder : folders) {
+    const QString candidate = QDir(folder).absoluteFilePath(fileName);
+    if (!QFileInfo(candidate).isFile()) continue;
+    library_ = dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (library_ != nullptr) return library_;
+    lastError = QString::fromLocal8Bit(dlerror());
+  }
+  QString description =
+      QStringLiteral("The engine library %1 could not be loaded").arg(fileName);
+  description += lastError.isEmpty()
+                     ? QStringLiteral(": it was not found in %1 or the system's library folders")
+                           .arg(programFolder_.isEmpty() ? QStringLiteral("the program's folder")
+                                                         : programFolder_)
+                     : QStringLiteral(": ") + lastError;
+  throw RuntimeFailure(description);
+}
+
+void* EngineBinding::entryPoint(const char* name, void*& slot) {
+  if (slot != nullptr) return slot;
+  void* handle = library();
+  slot = dlsym(handle, name);
+  if (slot == nullptr) {
+    throw RuntimeFailure(QStringLiteral("The engine library %1 has no entry point \"%2\"")
+                             .arg(libraryFileName(), QString::fromLatin1(name)));
+  }
+  return slot;
+}
+
+int16_t EngineBinding::encryptmsg(int16_t code, const QString& efile, const QString& nfile,
+                                  const QString& cipherfile) {
+  auto* call = reinterpret_cast<decltype(&::encryptmsg)>(entryPoint("encryptmsg", encryptmsg_));
+  return call(code, eightBit(efile).constData(), eightBit(nfile).constData(),
+              eightBit(cipherfile).constData());
+}
+
+int16_t EngineBinding::putenter(const QString& cipherfile) {
+  auto* call = reinterpret_cast<decltype(&::putenter)>(entryPoint("putenter", putenter_));
+  return call(eightBit(cipherfile).constData());
+}
+
+int16_t EngineBinding::decryptmsg(const QByteArray& token, const QString& dfile,
+                                  const QString& nfile) {
+  auto* call = reinterpret_cast<decltype(&::decryptmsg)>(entryPoint("decryptmsg", decryptmsg_));
+  const QByteArray tokenCopy(token.constData(), token.size());
+  return call(tokenCopy.constData(), eightBit(dfile).constData(), eightBit(nfile).constData());
+}
+
+int16_t EngineBinding::calcn(const QString& pqfile, const QString& nfile) {
+  auto* call = reinterpret_cast<decltype(&::calcn)>(entryPoint("calcn", calcn_));
+  return call(eightBit(pqfile).constData(), eightBit(nfile).constData());
+}
+
+int16_t EngineBinding::calcdfrome(const QString& pqfile, const QString& efile,
+                                  const QString& dfile) {
+  auto* call = reinterpret_cast<decltype(&::calcdfrome)>(entryPoint("calcdfrome", calcdfrome_));
+  return call(eightBit(pqfile).constData(), eightBit(efile).constData(),
+              eightBit(dfile).constData());
+}
+
+int16_t EngineBinding::findprime(int16_t bits, const QString& primefile) {
+  auto* call = reinterpret_cast<decltype(&::findprime)>(entryPoint("findprime", findprime_));
+  return call(bits, eightBit(primefile).constData());
+}

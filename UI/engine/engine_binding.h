@@ -1,0 +1,46 @@
+#pragma once
+// The program's only way to the engine: loads the library by name at the first call and finds
+// each entry point by name at its first call, then keeps both.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "encryptdecrypt.h"
+
+class EngineBinding {
+ public:
+  // `libraryName` is the bare name ("encryptdecrypt"); the library is looked for in
+  // `programFolder` first, then in the system's library folders, never in the working folder.
+  EngineBinding(QString libraryName, QString programFolder);
+  ~EngineBinding();
+  EngineBinding(const EngineBinding&) = delete;
+  EngineBinding& operator=(const EngineBinding&) = delete;
+
+  // Each raises RuntimeFailure when the library or the entry point cannot be found; otherwise it
+  // returns the engine's result as the engine gave it.
+  int16_t encryptmsg(int16_t code, const QString& efile, const QString& nfile,
+                     const QString& cipherfile);
+  int16_t putenter(const QString& cipherfile);
+  int16_t decryptmsg(const QByteArray& token, const QString& dfile, const QString& nfile);
+  int16_t calcn(const QString& pqfile, const QString& nfile);
+  int16_t calcdfrome(const QString& pqfile, const QString& efile, const QString& dfile);
+  int16_t findprime(int16_t bits, const QString& primefile);
+
+  // The library's file name on this system, e.g. "libencryptdecrypt.so".
+  QString libraryFileName() const;
+
+ private:
+  void* library();
+  void* entryPoint(const char* name, void*& slot);
+
+  QString libraryName_;
+  QString programFolder_;
+  void* library_ = nullptr;
+  void* encryptmsg_ = nullptr;
+  void* putenter_ = nullptr;
+  void* decryptmsg_ = nullptr;
+  void* calcn_ = nullptr;
+  void* calcdfrome_ = nullptr;
+  void* findprime_ = nullptr;
+};

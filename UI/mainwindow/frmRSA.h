@@ -1,0 +1,120 @@
+#pragma once
+// The main window: file chooser, choice of operation, the wizards' "Next >>" buttons, the display
+// of decrypted text, Reset and Exit, and the menus. Its procedures are spread over files by
+// concern: the window itself (mainwindow/), the file chooser (filechooser/), the wizards
+// (wizards/), the key tools (keytools/) and the About menu (info/).
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+
+#include "drives/drive_table.h"
+
+class QAction;
+class QGroupBox;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class DriveList;
+class FolderList;
+class FileList;
+class Dialogs;
+class EngineBinding;
+class frmabout;
+class frmhelp;
+
+class frmRSA : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs Form_Load, before it is first shown.
+  frmRSA(Dialogs& dialogs, EngineBinding& engine, drives::DriveTable driveTable,
+         QWidget* parent = nullptr);
+  ~frmRSA() override;
+
+  // Elements, in tab order.
+  DriveList* drvlist = nullptr;
+  FolderList* dirlist = nullptr;
+  FileList* filelist = nullptr;
+  QGroupBox* frameselfile = nullptr;
+  QGroupBox* frameencdec = nullptr;
+  QPlainTextEdit* txtfile = nullptr;
+  std::array<QRadioButton*, 2> optencdec{};
+  QPushButton* cmdgo = nullptr;
+  QPushButton* cmddecstep2 = nullptr;
+  QPushButton* cmddecstep3 = nullptr;
+  QPushButton* cmdencstep2 = nullptr;
+  QPushButton* cmdencstep3 = nullptr;
+  QGroupBox* framedecfile = nullptr;
+  QPushButton* cmdreset = nullptr;
+  QPushButton* cmdexit = nullptr;
+  QGroupBox* framemenu = nullptr;
+
+  // Menus.
+  QMenu* mnufile = nullptr;
+  QAction* mnufileencrypt = nullptr;
+  QAction* mnufiledecrypt = nullptr;
+  QAction* mnufilefinddfrome = nullptr;
+  QAction* mnufilegenerateprime = nullptr;
+  QAction* mnufilecalculaten = nullptr;
+  QAction* mnufilereset = nullptr;
+  QAction* mnufileseparator = nullptr;
+  QAction* mnufileexit = nullptr;
+  QMenu* mnuabout = nullptr;
+  QAction* mnuaboutaboutRSA = nullptr;
+  QAction* mnuaboutseparator = nullptr;
+  QAction* mnuabouthelp = nullptr;
+
+  // The wizards' choices so far; only Reset clears them.
+  QString encsrcfile;
+  QString enckeyfile;
+  QString encnfile;
+  QString decsrcfile;
+  QString deckeyfile;
+  QString decnfile;
+
+  // Main window (mainwindow/).
+  void Form_Load();
+  void cmdreset_Click();
+  void cmdexit_Click();
+  void mnufilereset_Click();
+  void mnufileexit_Click();
+
+  // File chooser (filechooser/).
+  void drvlist_Change();
+  void dirlist_Change();
+  QString getfilename();
+
+  // Wizards and the Go button (wizards/).
+  void encstep(short step);
+  void decstep(short step);
+  void cmdgo_Click();
+  void cmdencstep2_Click();
+  void cmdencstep3_Click();
+  void cmddecstep2_Click();
+  void cmddecstep3_Click();
+  void mnufileencrypt_Click();
+  void mnufiledecrypt_Click();
+
+  // Key tools (keytools/).
+  void mnufilecalculaten_Click();
+  void mnufilefinddfrome_Click();
+  void mnufilegenerateprime_Click();
+
+  // Information windows (info/).
+  void mnuaboutaboutRSA_Click();
+  void mnuabouthelp_Click();
+
+  Dialogs& dialogs() { return dialogs_; }
+  EngineBinding& engine() { return engine_; }
+  const drives::DriveTable& driveTable() const { return driveTable_; }
+
+ private:
+  Dialogs& dialogs_;
+  EngineBinding& engine_;
+  drives::DriveTable driveTable_;
+  // Created at their first showing and kept, as children of this window.
+  frmabout* aboutWindow_ = nullptr;
+  frmhelp* helpWindow_ = nullptr;
+};

@@ -1,0 +1,58 @@
+#include "support/scripted_dialogs.h"
+
+#include <QTest>
+
+namespace {
+
+QString iconName(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::information:
+      return QStringLiteral("information");
+    case MessageIcon::exclamation:
+      return QStringLiteral("exclamation");
+    case MessageIcon::none:
+      break;
+  }
+  return QStringLiteral("none");
+}
+
+}  // namespace
+
+QString describe(const ShownMessage& message) {
+  return message.text + QStringLiteral(" | ") + message.title + QStringLiteral(" | ") +
+         iconName(message.icon);
+}
+
+ScriptedDialogs::~ScriptedDialogs() { verifyAllAnswered(); }
+
+void ScriptedDialogs::showMessage(const QString& text, const QString& title, MessageIcon icon) {
+  messages_.append({text, title, icon});
+  if (messageLimit_ >= 0 && messages_.size() > messageLimit_) {
+    QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + describe(messages_.last())),
+                 __FILE__, __LINE__);
+  }
+}
+
+QString ScriptedDialogs::askText(const QString& prompt, const QString& title) {
+  prompts_.append({prompt, title});
+  if (answers_.isEmpty()) {
+    QTest::qFail(qPrintable(QStringLiteral("unexpected prompt: ") + prompt + " | " + title),
+                 __FILE__, __LINE__);
+    return QString();
+  }
+  return answers_.takeFirst();
+}
+
+void ScriptedDialogs::clear() {
+  messages_.clear();
+  prompts_.clear();
+}
+
+bool ScriptedDialogs::verifyAllAnswered() {
+  if (answers_.isEmpty()) return true;
+  const QString left = answers_.join(QStringLiteral("\", \""));
+  answers_.clear();
+  QTest::qFail(qPrintable(QStringLiteral("answers never asked for: \"") + left + "\""), __FILE__,
+               __LINE__);
+  return false;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Reading a key file from disk: a regular file of at most maxKeyFileBytes, parsed as key numbers.
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "keyfiles/key_number_parser.h"
+
+namespace engine {
+
+// Two numbers of maxKeyBits bits with generous room for blanks; larger files are refused unread.
+inline constexpr std::size_t maxKeyFileBytes = 1 << 20;
+
+// The whole text of the regular file at `path` together with its status as it was read, or
+// nullopt when it is missing, unreadable, not a regular file or larger than maxKeyFileBytes.
+struct KeyFileText {
+  std::string text;
+  struct stat status {};
+};
+std::optional<KeyFileText> readKeyFileText(const std::filesystem::path& path);
+
+// The numbers of the key file at `path`, read afresh; nullopt when it cannot be read or parsed.
+std::optional<KeyNumbers> readKeyFile(const std::filesystem::path& path);
+
+}  // namespace engine
