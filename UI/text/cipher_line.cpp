@@ -1,0 +1,28 @@
+#include "text/cipher_line.h"
+
+CipherLineTokenizer::Result CipherLineTokenizer::next(QByteArrayView& token) {
+  if (start_ >= line_.size()) return Result::end;
+  const qsizetype plus = line_.indexOf('+', start_);
+  if (plus < 0) return Result::unterminated;
+  token = line_.sliced(start_, plus - start_);
+  start_ = plus + 1;
+  return Result::token;
+}
+
+CipherLine splitCipherLine(QByteArrayView line) {
+  CipherLine result;
+  CipherLineTokenizer tokenizer(line);
+  QByteArrayView token;
+  for (;;) {
+    switch (tokenizer.next(token)) {
+      case CipherLineTokenizer::Result::token:
+        result.tokens.append(token);
+        continue;
+      case CipherLineTokenizer::Result::unterminated:
+        result.unterminatedAt = tokenizer.position();
+        return result;
+      case CipherLineTokenizer::Result::end:
+        return result;
+    }
+  }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The cipher tokens of one line of a cipher file. A line is empty or ends with "+"; each token is
+// the text up to the next "+", and may be empty (a line that begins with "+", or "++").
+
+#include <QByteArrayView>
+#include <QList>
+
+class CipherLineTokenizer {
+ public:
+  enum class Result {
+    token,        // the next token was stored
+    end,          // the line holds no more text
+    unterminated  // text from position() on has no "+" after it
+  };
+
+  explicit CipherLineTokenizer(QByteArrayView line) : line_(line) {}
+
+  Result next(QByteArrayView& token);
+  // Position of the next token's first character in the line, counted from 1.
+  qsizetype position() const { return start_ + 1; }
+
+ private:
+  QByteArrayView line_;
+  qsizetype start_ = 0;
+};
+
+// A whole line at once: its tokens, and the position (from 1) of text without a "+" after it,
+// or 0 when there is none.
+struct CipherLine {
+  QList<QByteArrayView> tokens;
+  qsizetype unterminatedAt = 0;
+};
+CipherLine splitCipherLine(QByteArrayView line);
