@@ -1,0 +1,298 @@
+// The three key tools against scripted dialogs and the recording engine: every prompt in its
+// order, every way a command ends, the arguments the engine gets, and the window left alone.
+
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dialogs/dialogs.h"
+#include "engine/engine_binding.h"
+#include "mainwindow/frmRSA.h"
+#include "recording_engine.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+
+// A machine with drive "c:" only, as the window needs it for its home state.
+drives::DriveTable keyToolsDriveTable() {
+  return drives::DriveTable({drives::Drive{'c', "/", drives::DriveState::ready, ""}});
+}
+
+// Everything of the window that a command could change, one line each.
+QString describeWindowState(const frmRSA& window) {
+  QStringList lines;
+  const auto shown = [](const QWidget* widget) {
+    return widget->isVisibleTo(widget->window()) ? QStringLiteral("shown")
+                                                 : QStringLiteral("hidden");
+  };
+  lines << "cmdencstep2 " + shown(window.cmdencstep2) << "cmdencstep3 " + shown(window.cmdencstep3)
+        << "cmddecstep2 " + shown(window.cmddecstep2) << "cmddecstep3 " + shown(window.cmddecstep3)
+        << QStringLiteral("cmdgo ") + (window.cmdgo->isEnabled() ? "enabled" : "disabled")
+        << "frameselfile " + window.frameselfile->title()
+        << "txtfile " + shown(window.txtfile) + " " + window.txtfile->toPlainText()
+        << "framedecfile " + shown(window.framedecfile) << "encsrcfile " + window.encsrcfile
+        << "enckeyfile " + window.enckeyfile << "encnfile " + window.encnfile
+        << "decsrcfile " + window.decsrcfile << "deckeyfile " + window.deckeyfile
+        << "decnfile " + window.decnfile;
+  return lines.join(u'\n');
+}
+
+QString effectiveTitle(const QString& title) {
+  return title.isEmpty() ? applicationTitle : title;
+}
+
+QStringList promptsShown(const ScriptedDialogs& dialogs) {
+  QStringList shown;
+  for (const AskedPrompt& prompt : dialogs.prompts())
+    shown << prompt.prompt + QStringLiteral(" | ") + effectiveTitle(prompt.title);
+  return shown;
+}
+
+QStringList messagesShown(const ScriptedDialogs& dialogs) {
+  QStringList shown;
+  for (const ShownMessage& message : dialogs.messages()) {
+    ShownMessage seen = message;
+    seen.title = effectiveTitle(message.title);
+    shown << describe(seen);
+  }
+  return shown;
+}
+
+QStringList engineCalls() {
+  QStringList calls;
+  for (int i = 0; i < recording_call_count(); ++i)
+    calls << QString::fromLocal8Bit(recording_call(i));
+  return calls;
+}
+
+QAction* menuItem(frmRSA& window, const QString& command) {
+  if (command == u"calculaten") return window.mnufilecalculaten;
+  if (command == u"finddfrome") return window.mnufilefinddfrome;
+  return window.mnufilegenerateprime;
+}
+
+const QString pqPrompt =
+    QStringLiteral("Enter path of the file containing p and q | Input p, q file");
+const QString nPrompt =
+    QStringLiteral("Enter path of the file in which n is to be stored | Input n file");
+const QString ePrompt = QStringLiteral("Enter path of the file containing e | Input e file");
+const QString dPrompt =
+    QStringLiteral("Enter path of the file in which d is to be stored | Input d file");
+const QString bitsPrompt =
+    QStringLiteral("Enter order of prime(number of bits in the prime) | RSA");
+const QString primePrompt = QStringLiteral(
+    "Enter path of the file in which prime number is to be stored | Input prime file");
+
+const QString nDone =
+    QStringLiteral("n successfully calculated and stored | n calculated | information");
+const QString nFailed = QStringLiteral("Wrong file path | n not calculated | information");
+const QString dDone =
+    QStringLiteral("d successfully calculated and stored | d calculation complete | information");
+const QString dFailed =
+    QStringLiteral("Wrong choice of p/q/e or wrong filepath | Calculate d from e | exclamation");
+const QString primeDone = QStringLiteral(
+    "Prime number successfully generated and stored | Prime generated | information");
+const QString primeFailed =
+    QStringLiteral("Wrong output file path | Prime not generated | information");
+const QString zeroBits =
+    QStringLiteral("Number of bits in prime cannot be <= 0 | Zero bits | information");
+
+}  // namespace
+
+class KeyToolsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { recording_reset(); }
+
+  void commandRunsAsScripted_data();
+  void commandRunsAsScripted();
+  void numberOfBitsThatIsNoNumberGoesToTheTrap_data();
+  void numberOfBitsThatIsNoNumberGoesToTheTrap();
+  void missingEngineLibraryGoesToTheTrap_data();
+  void missingEngineLibraryGoesToTheTrap();
+};
+
+void KeyToolsTest::commandRunsAsScripted_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QStringList>("answers");
+  QTest::addColumn<int>("engineResult");
+  QTest::addColumn<QStringList>("prompts");
+  QTest::addColumn<QStringList>("calls");
+  QTest::addColumn<QStringList>("messages");
+
+  const QString pq = QStringLiteral("c:\\keys\\pq.txt");
+  const QString n = QStringLiteral("c:\\keys\\n.txt");
+  const QString e = QStringLiteral("c:\\keys\\e.txt");
+  const QString d = QStringLiteral("c:\\keys\\d.txt");
+  const QString prime = QStringLiteral("c:\\keys\\prime.txt");
+
+  QTest::newRow("calculate n") << "calculaten" << QStringList{pq, n} << 0
+                               << QStringList{pqPrompt, nPrompt}
+                               << QStringList{"calcn(" + pq + "|" + n + ")"} << QStringList{nDone};
+  QTest::newRow("calculate n, engine fails")
+      << "calculaten" << QStringList{pq, n} << 1 << QStringList{pqPrompt, nPrompt}
+      << QStringList{"calcn(" + pq + "|" + n + ")"} << QStringList{nFailed};
+  QTest::newRow("calculate n, engine answers -3")
+      << "calculaten" << QStringList{pq, n} << -3 << QStringList{pqPrompt, nPrompt}
+      << QStringList{"calcn(" + pq + "|" + n + ")"} << QStringList{nFailed};
+  QTest::newRow("calculate n, paths untrimmed, slashes kept")
+      << "calculaten" << QStringList{" c:\\my keys\\pq.txt ", "relative/n.txt\t"} << 0
+      << QStringList{pqPrompt, nPrompt}
+      << QStringList{"calcn( c:\\my keys\\pq.txt |relative/n.txt\t)"} << QStringList{nDone};
+  QTest::newRow("calculate n, no p,q file")
+      << "calculaten" << QStringList{""} << 0 << QStringList{pqPrompt} << QStringList{}
+      << QStringList{};
+  QTest::newRow("calculate n, no n file")
+      << "calculaten" << QStringList{pq, ""} << 0 << QStringList{pqPrompt, nPrompt} << QStringList{}
+      << QStringList{};
+
+  QTest::newRow("find d, p,q file first to the engine")
+      << "finddfrome" << QStringList{e, pq, d} << 0 << QStringList{ePrompt, pqPrompt, dPrompt}
+      << QStringList{"calcdfrome(" + pq + "|" + e + "|" + d + ")"} << QStringList{dDone};
+  QTest::newRow("find d, engine fails")
+      << "finddfrome" << QStringList{"A", "B", "C"} << 1 << QStringList{ePrompt, pqPrompt, dPrompt}
+      << QStringList{"calcdfrome(B|A|C)"} << QStringList{dFailed};
+  QTest::newRow("find d, no e file") << "finddfrome" << QStringList{""} << 0 << QStringList{ePrompt}
+                                     << QStringList{} << QStringList{};
+  QTest::newRow("find d, no p,q file")
+      << "finddfrome" << QStringList{e, ""} << 0 << QStringList{ePrompt, pqPrompt} << QStringList{}
+      << QStringList{};
+  QTest::newRow("find d, no d file")
+      << "finddfrome" << QStringList{e, pq, ""} << 0 << QStringList{ePrompt, pqPrompt, dPrompt}
+      << QStringList{} << QStringList{};
+
+  QTest::newRow("prime") << "generateprime" << QStringList{"512", prime} << 0
+                         << QStringList{bitsPrompt, primePrompt}
+                         << QStringList{"findprime(512|" + prime + ")"} << QStringList{primeDone};
+  QTest::newRow("prime, engine fails")
+      << "generateprime" << QStringList{"64", prime} << 1 << QStringList{bitsPrompt, primePrompt}
+      << QStringList{"findprime(64|" + prime + ")"} << QStringList{primeFailed};
+  QTest::newRow("prime, no number of bits")
+      << "generateprime" << QStringList{""} << 0 << QStringList{bitsPrompt} << QStringList{}
+      << QStringList{};
+  QTest::newRow("prime, no prime file is handed on")
+      << "generateprime" << QStringList{"64", ""} << 1 << QStringList{bitsPrompt, primePrompt}
+      << QStringList{"findprime(64|)"} << QStringList{primeFailed};
+  QTest::newRow("prime, largest number of bits")
+      << "generateprime" << QStringList{"32767", prime} << 0 << QStringList{bitsPrompt, primePrompt}
+      << QStringList{"findprime(32767|" + prime + ")"} << QStringList{primeDone};
+  QTest::newRow("prime, blanks and sign around the number")
+      << "generateprime" << QStringList{" \t+0064  ", prime} << 0
+      << QStringList{bitsPrompt, primePrompt} << QStringList{"findprime(64|" + prime + ")"}
+      << QStringList{primeDone};
+  QTest::newRow("prime, one bit goes to the engine")
+      << "generateprime" << QStringList{"1", prime} << 1 << QStringList{bitsPrompt, primePrompt}
+      << QStringList{"findprime(1|" + prime + ")"} << QStringList{primeFailed};
+  for (const char* none : {"0", "-5", " -0 ", "-32768"}) {
+    QTest::newRow(qPrintable(QStringLiteral("prime, zero bits from \"%1\"").arg(none)))
+        << "generateprime" << QStringList{none} << 0 << QStringList{bitsPrompt} << QStringList{}
+        << QStringList{zeroBits};
+  }
+}
+
+void KeyToolsTest::commandRunsAsScripted() {
+  QFETCH(QString, command);
+  QFETCH(QStringList, answers);
+  QFETCH(int, engineResult);
+  QFETCH(QStringList, prompts);
+  QFETCH(QStringList, calls);
+  QFETCH(QStringList, messages);
+
+  ScriptedDialogs dialogs;
+  EngineBinding engine(QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR));
+  frmRSA window(dialogs, engine, keyToolsDriveTable());
+  window.show();
+  const QString before = describeWindowState(window);
+
+  const QString entry = command == u"calculaten"   ? QStringLiteral("calcn")
+                        : command == u"finddfrome" ? QStringLiteral("calcdfrome")
+                                                   : QStringLiteral("findprime");
+  recording_answer_next(entry.toLatin1().constData(), static_cast<int16_t>(engineResult));
+  for (const QString& answer : answers) dialogs.answer(answer);
+
+  menuItem(window, command)->trigger();
+
+  QCOMPARE(promptsShown(dialogs), prompts);
+  QCOMPARE(engineCalls(), calls);
+  QCOMPARE(messagesShown(dialogs), messages);
+  QVERIFY(dialogs.verifyAllAnswered());
+  QCOMPARE(describeWindowState(window), before);
+}
+
+void KeyToolsTest::numberOfBitsThatIsNoNumberGoesToTheTrap_data() {
+  QTest::addColumn<QString>("typed");
+  for (const char* typed : {"abc", "12abc", "6 4", "1.5", "0x40", "&H40", "1e3", "+", "-", " ",
+                            "--5", "32768", "-32769", "99999999999999999999999999"}) {
+    QTest::newRow(typed) << QString::fromLatin1(typed);
+  }
+  // Digits of another script are no decimal digits.
+  QTest::newRow("arabic-indic digits") << QStringLiteral("\u0666\u0664");
+}
+
+void KeyToolsTest::numberOfBitsThatIsNoNumberGoesToTheTrap() {
+  QFETCH(QString, typed);
+
+  ScriptedDialogs dialogs;
+  EngineBinding engine(QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR));
+  frmRSA window(dialogs, engine, keyToolsDriveTable());
+  dialogs.answer(typed);
+
+  window.mnufilegenerateprime->trigger();
+
+  QCOMPARE(promptsShown(dialogs), QStringList{bitsPrompt});
+  QCOMPARE(engineCalls(), QStringList{});
+  QCOMPARE(dialogs.messages().size(), 1);
+  const ShownMessage& trap = dialogs.messages().first();
+  QCOMPARE(trap.title, QStringLiteral("Generate prime"));
+  QCOMPARE(trap.icon, MessageIcon::information);
+  QVERIFY2(trap.text.contains(u'"' + typed + u'"'), qPrintable(trap.text));
+}
+
+void KeyToolsTest::missingEngineLibraryGoesToTheTrap_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QStringList>("answers");
+  QTest::addColumn<QString>("trapTitle");
+  QTest::newRow("calculate n") << "calculaten" << QStringList{"pq.txt", "n.txt"} << "Calculate n";
+  QTest::newRow("find d from e") << "finddfrome" << QStringList{"e.txt", "pq.txt", "d.txt"}
+                                 << "Calulate d from e";
+  QTest::newRow("generate prime") << "generateprime" << QStringList{"64", "prime.txt"}
+                                  << "Generate prime";
+}
+
+void KeyToolsTest::missingEngineLibraryGoesToTheTrap() {
+  QFETCH(QString, command);
+  QFETCH(QStringList, answers);
+  QFETCH(QString, trapTitle);
+
+  const QTemporaryDir emptyFolder;
+  QVERIFY(emptyFolder.isValid());
+  ScriptedDialogs dialogs;
+  EngineBinding engine(QStringLiteral("nosuchengine"), emptyFolder.path());
+  frmRSA window(dialogs, engine, keyToolsDriveTable());
+  window.show();
+  const QString before = describeWindowState(window);
+  for (const QString& answer : answers) dialogs.answer(answer);
+
+  menuItem(window, command)->trigger();
+
+  QCOMPARE(dialogs.prompts().size(), answers.size());
+  QCOMPARE(dialogs.messages().size(), 1);
+  const ShownMessage& trap = dialogs.messages().first();
+  QCOMPARE(trap.title, trapTitle);
+  QCOMPARE(trap.icon, MessageIcon::information);
+  QVERIFY2(trap.text.contains(engine.libraryFileName()), qPrintable(trap.text));
+  QCOMPARE(describeWindowState(window), before);
+  // The trap ends the command only: the next run asks every question again.
+  for (const QString& answer : answers) dialogs.answer(answer);
+  menuItem(window, command)->trigger();
+  QCOMPARE(dialogs.prompts().size(), 2 * answers.size());
+  QCOMPARE(dialogs.messages().size(), 2);
+}
+
+QTEST_MAIN(KeyToolsTest)
+#include "test_keytools.moc"
