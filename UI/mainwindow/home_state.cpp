@@ -1,0 +1,46 @@
+// Start-up's home state, Reset, Exit and the menu items that forward to them.
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "dialogs/dialogs.h"
+#include "filechooser/drive_list.h"
+#include "filechooser/file_list.h"
+#include "filechooser/folder_list.h"
+#include "mainwindow/frmRSA.h"
+
+void frmRSA::Form_Load() {
+  drvlist->setDrive(QStringLiteral("c:"));
+  dirlist->setPath(QStringLiteral("c:\\"));
+  filelist->setPath(dirlist->Path());
+  cmddecstep2->hide();
+  cmddecstep3->hide();
+  cmdencstep2->hide();
+  cmdencstep3->hide();
+  cmdgo->setEnabled(true);
+  frameselfile->setTitle(QStringLiteral("Select File to encrypt/decrypt"));
+}
+
+void frmRSA::cmdreset_Click() {
+  Form_Load();
+  txtfile->hide();
+  framedecfile->hide();
+  encstep(0);
+  decstep(0);
+}
+
+void frmRSA::cmdexit_Click() {
+  dialogs().showMessage(QStringLiteral("Goodbye!"), QStringLiteral("Exit"),
+                        MessageIcon::information);
+  // The program ends with its last window.
+  close();
+}
+
+void frmRSA::mnufilereset_Click() {
+  cmdreset_Click();
+}
+
+void frmRSA::mnufileexit_Click() {
+  cmdexit_Click();
+}
