@@ -1,0 +1,22 @@
+#include "encryptdecrypt.h"
+#include "exports/argument_paths.h"
+#include "exports/guard.h"
+#include "keyfiles/key_file_reader.h"
+#include "keyfiles/key_file_writer.h"
+#include "rsa/key_derivation.h"
+
+extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL calcn(const char* pqfile,
+                                                                const char* nfile) {
+  return engine::guarded(ENCRYPTDECRYPT_FAILED, [&]() -> int16_t {
+    const auto pqPath = engine::nativePathOf(pqfile);
+    const auto nPath = engine::nativePathOf(nfile);
+    if (!pqPath || !nPath) return ENCRYPTDECRYPT_FAILED;
+    const auto pq = engine::readKeyFile(*pqPath);
+    if (!pq || pq->size() != 2) return ENCRYPTDECRYPT_FAILED;
+    const auto n = engine::modulusOf((*pq)[0], (*pq)[1]);
+    if (!n || !engine::writeKeyFile(*nPath, *n, engine::Secrecy::shared)) {
+      return ENCRYPTDECRYPT_FAILED;
+    }
+    return ENCRYPTDECRYPT_OK;
+  });
+}

@@ -1,0 +1,14 @@
+#include "cipherfile/cipher_file_appender.h"
+#include "encryptdecrypt.h"
+#include "exports/argument_paths.h"
+#include "exports/guard.h"
+
+extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL putenter(const char* cipherfile) {
+  return engine::guarded(ENCRYPTDECRYPT_FAILED, [&]() -> int16_t {
+    const auto cipherPath = engine::nativePathOf(cipherfile);
+    if (!cipherPath || !engine::cipherFileAppender().append(*cipherPath, "\r\n")) {
+      return ENCRYPTDECRYPT_FAILED;
+    }
+    return ENCRYPTDECRYPT_OK;
+  });
+}

@@ -1,0 +1,88 @@
+#include "keyfiles/key_file_cache.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "keyfiles/key_file_reader.h"
+
+namespace engine {
+
+namespace {
+
+std::int64_t nanosecondsOf(const struct timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// Enough for the e, d and n files of a few keys and a p,q file.
+constexpr std::size_t sharedCapacity = 8;
+
+}  // namespace
+
+KeyFileCache::KeyFileCache(std::size_t capacity, Clock clock)
+    : capacity_(std::max<std::size_t>(capacity, 1)), clock_(std::move(clock)) {}
+
+KeyFileCache::Identity KeyFileCache::identityOf(const struct stat& status) {
+  return {status.st_dev, status.st_ino, status.st_size, nanosecondsOf(status.st_mtim),
+          nanosecondsOf(status.st_ctim)};
+}
+
+std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::filesystem::path& path) {
+  const std::string& name = path.native();
+  std::lock_guard lock(mutex_);
+  auto found = std::find_if(entries_.begin(), entries_.end(),
+                            [&](const Entry& entry) { return entry.path == name; });
+  if (found != entries_.end()) std::rotate(entries_.begin(), found, found + 1);
+  const bool known = found != entries_.end();
+
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0) {
+    if (known) entries_.erase(entries_.begin());
+    return nullptr;
+  }
+  if (known && !entries_.front().racy && entries_.front().identity == identityOf(status)) {
+    return entries_.front().numbers;
+  }
+  if (!known) {
+    if (entries_.size() == capacity_) entries_.pop_back();
+    entries_.insert(entries_.begin(), Entry{name, {}, true, {}, nullptr});
+  }
+  return rereadFront(name);
+}
+
+std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& path) {
+  const auto readAt = clock_();
+  std::optional<KeyFileText> file = readKeyFileText(path);
+  ++fileReads_;
+  Entry& entry = entries_.front();
+  if (!file) {
+    entries_.erase(entries_.begin());
+    return nullptr;
+  }
+  if (!entry.numbers || file->text != entry.text) {
+    std::optional<KeyNumbers> numbers = parseKeyNumbers(file->text);
+    if (!numbers) {
+      entries_.erase(entries_.begin());
+      return nullptr;
+    }
+    entry.numbers = std::make_shared<const KeyNumbers>(std::move(*numbers));
+    entry.text = std::move(file->text);
+  }
+  entry.identity = identityOf(file->status);
+  const std::int64_t lastChange = std::max(entry.identity.modified, entry.identity.changed);
+  const std::int64_t readTime =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(readAt.time_since_epoch()).count();
+  entry.racy = lastChange > readTime - racyInterval.count();
+  return entry.numbers;
+}
+
+std::uint64_t KeyFileCache::fileReads() const {
+  std::lock_guard lock(mutex_);
+  return fileReads_;
+}
+
+KeyFileCache& keyFileCache() {
+  static KeyFileCache cache(sharedCapacity);
+  return cache;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// Parsed key files, kept by file identity and checked again at every use.
+//
+// An entry is used while a stat of its path still shows the same device, inode, size,
+// modification time and change time as when it was read. File times are coarse, and on the FAT
+// volumes that removable drives often carry they step by two seconds, so a file changed within
+// racyInterval before it was read may change again without its times moving: such an entry is
+// read afresh at each use until its file is clearly older than the reading (the rule that git uses
+// for racily clean index entries). A re-read that finds the same text keeps the parsed numbers,
+// so that the token tables built on them stay valid.
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "keyfiles/key_number_parser.h"
+
+namespace engine {
+
+inline constexpr std::chrono::nanoseconds racyInterval = std::chrono::seconds(2);
+
+class KeyFileCache {
+ public:
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+  explicit KeyFileCache(std::size_t capacity, Clock clock = std::chrono::system_clock::now);
+
+  // The numbers of the key file at `path`, or nullptr when it cannot be read or is malformed.
+  // The numbers stay the same object for as long as the file keeps its text.
+  std::shared_ptr<const KeyNumbers> load(const std::filesystem::path& path);
+
+  // How often a file has been read from disk: what the cache saves.
+  std::uint64_t fileReads() const;
+
+ private:
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds since the epoch
+    std::int64_t changed = 0;
+    friend bool operator==(const Identity&, const Identity&) = default;
+  };
+  struct Entry {
+    std::string path;
+    Identity identity;
+    bool racy = true;
+    std::string text;
+    std::shared_ptr<const KeyNumbers> numbers;
+  };
+
+  static Identity identityOf(const struct stat& status);
+  // Reads the file of the most recently used entry again; drops the entry when that fails.
+  std::shared_ptr<const KeyNumbers> rereadFront(const std::string& path);
+
+  const std::size_t capacity_;
+  const Clock clock_;
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;  // most recently used first
+  std::uint64_t fileReads_ = 0;
+};
+
+// The cache that the entry points share.
+KeyFileCache& keyFileCache();
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "rsa/decryption.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t sharedKeyCapacity = 4;
+
+// Under the right key only 256 tokens decrypt to characters; a wrong key may map many more to
+// small numbers, and those are not worth unbounded memory.
+constexpr std::size_t maxCodesPerKey = 4096;
+
+bool isCanonicalDecimal(std::string_view token) {
+  if (token.empty() || (token.size() > 1 && token.front() == '0')) return false;
+  return std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+Decryptor::Decryptor(std::size_t keyCapacity) : tables_(keyCapacity) {}
+
+Decryption Decryptor::decrypt(std::string_view token,
+                              const std::shared_ptr<const KeyNumbers>& dFile,
+                              const std::shared_ptr<const KeyNumbers>& nFile) {
+  if (!dFile || !nFile || dFile->size() != 1 || nFile->size() != 1) {
+    return {DecryptionStatus::unusableKey};
+  }
+  const mpz_class& d = dFile->front();
+  const mpz_class& n = nFile->front();
+  if (d < 1 || n < 2) return {DecryptionStatus::unusableKey};
+
+  std::lock_guard lock(mutex_);
+  bool fresh = false;
+  CodeTable& table = tables_.tableFor(dFile, nFile, fresh);
+  if (fresh) table.maxTokenLength = n.get_str(10).size();
+  if (auto known = table.codes.find(token); known != table.codes.end()) {
+    return {DecryptionStatus::character, known->second};
+  }
+  if (token.size() > table.maxTokenLength || !isCanonicalDecimal(token)) {
+    return {DecryptionStatus::badToken};
+  }
+  const mpz_class cipher(std::string(token), 10);
+  if (cipher >= n) return {DecryptionStatus::badToken};
+  mpz_class plain;
+  mpz_powm(plain.get_mpz_t(), cipher.get_mpz_t(), d.get_mpz_t(), n.get_mpz_t());
+  if (plain > 255) return {DecryptionStatus::notACharacter};
+  const auto code = static_cast<std::uint8_t>(plain.get_ui());
+  if (table.codes.size() < maxCodesPerKey) table.codes.emplace(token, code);
+  return {DecryptionStatus::character, code};
+}
+
+Decryptor& decryptor() {
+  static Decryptor shared(sharedKeyCapacity);
+  return shared;
+}
+
+}  // namespace engine

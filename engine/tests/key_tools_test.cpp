@@ -1,0 +1,128 @@
+// calcn and calcdfrome through the entry points.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "encryptdecrypt.h"
+#include "key_files_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+struct RefusedKey {
+  std::string reason, p, q, e;
+};
+
+std::vector<RefusedKey> refusedKeys() {
+  std::ifstream in(std::string(ENGINE_TEST_DATA) + "/rsa_refused_keys.txt");
+  std::vector<RefusedKey> keys;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line.front() == '#') continue;
+    std::istringstream fields(line);
+    RefusedKey key;
+    fields >> key.reason >> key.p >> key.q >> key.e;
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+mode_t permissionsOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0);
+  return status.st_mode & 07777;
+}
+
+class KeyTools : public KeyFilesTest {};
+
+TEST_F(KeyTools, DeriveTheTableKeys) {
+  for (const TableKey& table : tableKeys()) {
+    const KeyPaths key = writeKey(table);
+    const std::string n = pathOf(table.name + "-n-out.txt");
+    const std::string d = pathOf(table.name + "-d-out.txt");
+    ASSERT_EQ(calcn(key.pq.c_str(), n.c_str()), ENCRYPTDECRYPT_OK) << table.name;
+    ASSERT_EQ(calcdfrome(key.pq.c_str(), key.e.c_str(), d.c_str()), ENCRYPTDECRYPT_OK)
+        << table.name;
+    EXPECT_EQ(readFile(n), table.n + "\n");
+    EXPECT_EQ(readFile(d), table.d + "\n");
+    EXPECT_EQ(permissionsOf(d), 0600u);
+  }
+}
+
+TEST_F(KeyTools, ReadHexadecimalAndBlanks) {
+  const std::string pq = write("pq.txt", "  0x3d \r\n\r\n 0x35\t\r\n");
+  const std::string e = write("e.txt", "0X11");
+  ASSERT_EQ(calcn(pq.c_str(), pathOf("n.txt").c_str()), ENCRYPTDECRYPT_OK);
+  ASSERT_EQ(calcdfrome(pq.c_str(), e.c_str(), pathOf("d.txt").c_str()), ENCRYPTDECRYPT_OK);
+  EXPECT_EQ(readFile(pathOf("n.txt")), "3233\n");
+  EXPECT_EQ(readFile(pathOf("d.txt")), "2753\n");
+}
+
+TEST_F(KeyTools, RefuseEveryKeyWithoutD) {
+  const std::string d = write("d.txt", "kept\n");
+  for (const RefusedKey& key : refusedKeys()) {
+    const std::string pq = write("pq.txt", key.p + "\n" + key.q + "\n");
+    const std::string e = write("e.txt", key.e + "\n");
+    EXPECT_NE(calcdfrome(pq.c_str(), e.c_str(), d.c_str()), ENCRYPTDECRYPT_OK)
+        << key.reason << " " << key.p << " " << key.q << " " << key.e;
+  }
+  EXPECT_EQ(readFile(d), "kept\n");
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"d.txt", "e.txt", "pq.txt"}));
+}
+
+TEST_F(KeyTools, FailOnUnreadableFilesAndWriteNothing) {
+  const KeyPaths textbook = writeKey(tableKey("textbook"));
+  std::vector<std::string> badPq = {pathOf("missing.txt"), folder.path().string(), ""};
+  for (const char* text : {"", "\n", "61\n", "61\n\n", "61\n53\n7\n", "61 53\n", "61\n5x3\n",
+                           "-61\n53\n", "61\n+53\n", "6l\n53\n"}) {
+    badPq.push_back(write("bad-pq" + std::to_string(badPq.size()) + ".txt", text));
+  }
+  for (const std::string& pq : badPq) {
+    EXPECT_NE(calcn(pq.c_str(), pathOf("n.txt").c_str()), ENCRYPTDECRYPT_OK) << pq;
+    EXPECT_NE(calcdfrome(pq.c_str(), textbook.e.c_str(), pathOf("d.txt").c_str()),
+              ENCRYPTDECRYPT_OK)
+        << pq;
+  }
+  for (const std::string& e : {pathOf("missing.txt"), write("bad-e1.txt", "17\n19\n"),
+                               write("bad-e2.txt", "seventeen\n"), write("bad-e3.txt", "")}) {
+    EXPECT_NE(calcdfrome(textbook.pq.c_str(), e.c_str(), pathOf("d.txt").c_str()),
+              ENCRYPTDECRYPT_OK)
+        << e;
+  }
+  EXPECT_NE(calcn(nullptr, pathOf("n.txt").c_str()), ENCRYPTDECRYPT_OK);
+  EXPECT_NE(calcn(textbook.pq.c_str(), nullptr), ENCRYPTDECRYPT_OK);
+  EXPECT_NE(calcdfrome(nullptr, textbook.e.c_str(), pathOf("d.txt").c_str()), ENCRYPTDECRYPT_OK);
+  EXPECT_NE(calcdfrome(textbook.pq.c_str(), nullptr, pathOf("d.txt").c_str()), ENCRYPTDECRYPT_OK);
+  EXPECT_NE(calcdfrome(textbook.pq.c_str(), textbook.e.c_str(), nullptr), ENCRYPTDECRYPT_OK);
+  EXPECT_FALSE(std::filesystem::exists(folder / "n.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "d.txt"));
+}
+
+TEST_F(KeyTools, FailWhereTheOutputCannotBeWritten) {
+  const KeyPaths textbook = writeKey(tableKey("textbook"));
+  write("plain", "not a folder");
+  for (const std::string& out : {pathOf("missing/out.txt"), pathOf("plain/out.txt"),
+                                 folder.path().string(), std::string()}) {
+    EXPECT_NE(calcn(textbook.pq.c_str(), out.c_str()), ENCRYPTDECRYPT_OK) << out;
+    EXPECT_NE(calcdfrome(textbook.pq.c_str(), textbook.e.c_str(), out.c_str()), ENCRYPTDECRYPT_OK)
+        << out;
+  }
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"plain", "textbook-d.txt", "textbook-e.txt",
+                                                      "textbook-n.txt", "textbook-pq.txt"}));
+}
+
+TEST_F(KeyTools, RefuseAModulusTooLargeForAKeyFile) {
+  // Two numbers of 40000 bits each are readable, their product of 80000 bits would not be.
+  const std::string big = "0x8" + std::string(9999, '1');
+  const std::string pq = write("pq.txt", big + "\n" + big + "\n");
+  EXPECT_NE(calcn(pq.c_str(), pathOf("n.txt").c_str()), ENCRYPTDECRYPT_OK);
+  EXPECT_FALSE(std::filesystem::exists(folder / "n.txt"));
+}
+
+}  // namespace
+}  // namespace engine::testing
