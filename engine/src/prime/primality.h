@@ -4,8 +4,13 @@
 
 #include <gmpxx.h>
 
+#include "prime/random_source.h"
+
 namespace engine {
 
+// Random bases from the system's random source.
 bool isProbablePrime(const mpz_class& n);
+
+bool isProbablePrime(const mpz_class& n, RandomSource& random);
 
 }  // namespace engine

@@ -1,0 +1,37 @@
+#include "prime/probable_prime_tests.h"
+
+namespace engine {
+
+TestResult millerRabin(const mpz_class& n, const mpz_class& base, const StopFlag& stop) {
+  const mpz_class nMinusOne = n - 1;
+  const mp_bitcnt_t twos = mpz_scan1(nMinusOne.get_mpz_t(), 0);
+  mpz_class oddPart;
+  mpz_tdiv_q_2exp(oddPart.get_mpz_t(), nMinusOne.get_mpz_t(), twos);
+
+  mpz_class x;
+  mpz_powm(x.get_mpz_t(), base.get_mpz_t(), oddPart.get_mpz_t(), n.get_mpz_t());
+  if (x == 1 || x == nMinusOne) return TestResult::probablePrime;
+  for (mp_bitcnt_t i = 1; i < twos; ++i) {
+    if (raised(stop)) return TestResult::stopped;
+    x *= x;
+    mpz_tdiv_r(x.get_mpz_t(), x.get_mpz_t(), n.get_mpz_t());
+    if (x == nMinusOne) return TestResult::probablePrime;
+    // 1 without passing through -1: a square root of 1 other than +-1, so n is composite.
+    if (x == 1) return TestResult::composite;
+  }
+  return TestResult::composite;
+}
+
+TestResult millerRabinRandomBases(const mpz_class& n, int rounds, RandomSource& random,
+                                  const StopFlag& stop) {
+  const mpz_class baseRange = n - 3;
+  for (int round = 0; round < rounds; ++round) {
+    if (raised(stop)) return TestResult::stopped;
+    const mpz_class base = randomBelow(random, baseRange) + 2;
+    const TestResult result = millerRabin(n, base, stop);
+    if (result != TestResult::probablePrime) return result;
+  }
+  return TestResult::probablePrime;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include <vector>
+
+#include "prime/random_source.h"
+
+namespace engine {
+
+mpz_class randomBits(RandomSource& random, std::size_t bits) {
+  mpz_class value;
+  if (bits == 0) return value;
+  std::vector<unsigned char> bytes((bits + 7) / 8);
+  random.fill(bytes);
+  const std::size_t spare = bytes.size() * 8 - bits;
+  bytes.front() = static_cast<unsigned char>(bytes.front() & (0xFFu >> spare));
+  mpz_import(value.get_mpz_t(), bytes.size(), 1, 1, 1, 0, bytes.data());
+  return value;
+}
+
+mpz_class randomBelow(RandomSource& random, const mpz_class& bound) {
+  const std::size_t bits = mpz_sizeinbase(bound.get_mpz_t(), 2);
+  // Rejection keeps the draw uniform; each try succeeds with probability above 1/2.
+  for (;;) {
+    mpz_class value = randomBits(random, bits);
+    if (value < bound) return value;
+  }
+}
+
+}  // namespace engine
