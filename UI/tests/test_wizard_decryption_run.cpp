@@ -1,0 +1,226 @@
+// The decryption run without a window, against the recording engine: the tokens the engine is
+// handed, the text built from its answers, and what reaches the output file on each way out.
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+#include "engine/engine_binding.h"
+#include "failures/runtime_failure.h"
+#include "test_wizard_helpers.h"
+#include "wizards/decryption_run.h"
+
+using namespace wizardtest;
+
+class TestWizardDecryptionRun : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder_;
+  EngineBinding engine_{QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR)};
+  drives::DriveTable table_ = driveCOnly();
+  std::optional<QByteArray> shown_;
+
+  QString native(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+
+  DecryptionFiles filesFor(const QByteArray& cipher) {
+    writeFile(native("cipher.txt"), cipher);
+    writeFile(native("d.txt"), "2753\n");
+    writeFile(native("n.txt"), "3233\n");
+    writeFile(native("out.txt"), "left from before");
+    return {driveC(native("cipher.txt")), driveC(native("d.txt")), driveC(native("n.txt")),
+            driveC(native("out.txt"))};
+  }
+
+  RunOutcome run(const DecryptionFiles& files) {
+    return decryptFile(engine_, table_, files, [this](const QByteArray& text) { shown_ = text; });
+  }
+
+  QString failureOf(const DecryptionFiles& files) {
+    try {
+      run(files);
+    } catch (const RuntimeFailure& failure) {
+      return failure.description();
+    }
+    return QString();
+  }
+
+  QStringList tokensHanded() const {
+    QStringList tokens;
+    const QString keys = QStringLiteral("|%1|%2)").arg(driveCForEngine(native("d.txt")),
+                                                       driveCForEngine(native("n.txt")));
+    for (const QString& call : recordedCalls()) {
+      if (!call.startsWith(u"decryptmsg(") || !call.endsWith(keys)) return {"unexpected " + call};
+      tokens << call.mid(11, call.size() - 11 - keys.size());
+    }
+    return tokens;
+  }
+
+ private slots:
+  void init() {
+    recording_reset();
+    shown_.reset();
+  }
+
+  void tokensAndText_data() {
+    QTest::addColumn<QByteArray>("cipher");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << QByteArray();
+    QTest::newRow("two tokens") << QByteArray("72+105+\r\n") << QStringList{"72", "105"}
+                                << QByteArray("Hi\r\n");
+    QTest::newRow("empty line makes no call")
+        << QByteArray("65+\r\n\r\n66+\r\n") << QStringList{"65", "66"}
+        << QByteArray("A\r\n\r\nB\r\n");
+    QTest::newRow("lone CR and no last terminator")
+        << QByteArray("65+\r66+") << QStringList{"65", "66"} << QByteArray("A\r\nB\r\n");
+    QTest::newRow("bytes above 127 and zero")
+        << QByteArray("255+0+128+\r\n") << QStringList{"255", "0", "128"}
+        << QByteArray("\xff\x00\x80\r\n", 5);
+  }
+
+  void tokensAndText() {
+    QFETCH(QByteArray, cipher);
+    QFETCH(QStringList, tokens);
+    QFETCH(QByteArray, text);
+    QCOMPARE(run(filesFor(cipher)), RunOutcome::completed);
+    QCOMPARE(tokensHanded(), tokens);
+    QVERIFY(shown_.has_value());
+    QCOMPARE(*shown_, text);
+    QCOMPARE(readFile(native("out.txt")), text + "\r\n");
+  }
+
+  void emptyTokensAreHandedOnAsEmptyText() {
+    recording_answer_next("decryptmsg", 'x');
+    recording_answer_next("decryptmsg", 'y');
+    recording_answer_next("decryptmsg", 'z');
+    QCOMPARE(run(filesFor("+7++\r\n")), RunOutcome::completed);
+    QCOMPARE(tokensHanded(), (QStringList{"", "7", ""}));
+    QCOMPARE(readFile(native("out.txt")), QByteArray("xyz\r\n\r\n"));
+  }
+
+  void cipherLineLongerThan32767IsDecryptedInFull() {
+    QByteArray cipher;
+    for (int i = 0; i < 12000; ++i) cipher += "65+";
+    QCOMPARE(run(filesFor(cipher + "\r\n")), RunOutcome::completed);
+    QCOMPARE(recording_call_count(), 12000);
+    QCOMPARE(readFile(native("out.txt")), QByteArray(12000, 'A') + "\r\n\r\n");
+  }
+
+  // Text without a "+" after it ends the run after the earlier tokens were decrypted; nothing is
+  // shown or written.
+  void textWithoutPlusEndsTheRun_data() {
+    QTest::addColumn<QByteArray>("cipher");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::addColumn<QString>("place");
+    QTest::newRow("space after the last plus")
+        << QByteArray("65+\r\n66+67+ \r\n") << QStringList{"65", "66", "67"}
+        << QStringLiteral("Line 2");
+    QTest::newRow("line without plus")
+        << QByteArray("65+\r\n6566\r\n") << QStringList{"65"} << QStringLiteral("Line 2");
+    // Lines ended by LF alone are one line: the LF starts the next token, and the last LF is text
+    // after the last "+".
+    QTest::newRow("LF line ends") << QByteArray("65+\n66+\n") << QStringList{"65", "\n66"}
+                                  << QStringLiteral("Line 1");
+  }
+
+  void textWithoutPlusEndsTheRun() {
+    QFETCH(QByteArray, cipher);
+    QFETCH(QStringList, tokens);
+    QFETCH(QString, place);
+    recording_answer_always("decryptmsg", 'A');
+    const QString failure = failureOf(filesFor(cipher));
+    QVERIFY2(failure.contains(place), qPrintable(failure));
+    QCOMPARE(tokensHanded(), tokens);
+    QVERIFY(!shown_.has_value());
+    QCOMPARE(readFile(native("out.txt")), QByteArray());
+  }
+
+  void engineFailureLeavesTheOutputEmpty() {
+    recording_answer_next("decryptmsg", 'A');
+    recording_answer_next("decryptmsg", ENCRYPTDECRYPT_KEY_UNREADABLE);
+    QCOMPARE(run(filesFor("65+66+67+\r\n68+\r\n")), RunOutcome::engineFailure);
+    QCOMPARE(tokensHanded(), (QStringList{"65", "66"}));
+    QVERIFY(!shown_.has_value());
+    QCOMPARE(readFile(native("out.txt")), QByteArray());
+  }
+
+  // A result that is no character code means the key does not fit the file: the run names the
+  // line and the token.
+  void resultAbove255EndsTheRun_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("not a number below n") << int(ENCRYPTDECRYPT_BAD_TOKEN);
+    QTest::newRow("decrypts above 255") << int(ENCRYPTDECRYPT_NOT_A_CHARACTER);
+    QTest::newRow("far above") << 30000;
+  }
+
+  void resultAbove255EndsTheRun() {
+    QFETCH(int, answer);
+    recording_answer_next("decryptmsg", 'A');
+    recording_answer_next("decryptmsg", 'B');
+    recording_answer_next("decryptmsg", static_cast<int16_t>(answer));
+    const QString failure = failureOf(filesFor("65+\r\n66+67+68+\r\n"));
+    QVERIFY2(failure.contains(QStringLiteral("Token 2 of line 2")), qPrintable(failure));
+    QVERIFY2(failure.contains(QStringLiteral("from character 4")), qPrintable(failure));
+    QVERIFY2(failure.contains(QStringLiteral("key does not match")), qPrintable(failure));
+    QCOMPARE(recording_call_count(), 3);
+    QCOMPARE(readFile(native("out.txt")), QByteArray());
+  }
+
+  void negativeResultOtherThanFailureEndsTheRun() {
+    recording_answer_next("decryptmsg", -2);
+    const QString failure = failureOf(filesFor("65+\r\n"));
+    QVERIFY2(failure.contains(QStringLiteral("-2")), qPrintable(failure));
+    QVERIFY(!shown_.has_value());
+  }
+
+  // A zero byte cannot travel in a C string: the token is one that does not decrypt, never a
+  // shorter one.
+  void tokenWithZeroByteDoesNotDecrypt() {
+    const QString failure =
+        failureOf(filesFor(QByteArray("65+6\x00"
+                                      "6+\r\n",
+                                      9)));
+    QVERIFY2(failure.contains(QStringLiteral("Token 2 of line 1")), qPrintable(failure));
+    QCOMPARE(tokensHanded(), QStringList{"65"});
+  }
+
+  void outputThatNamesAnInputIsRefused_data() {
+    QTest::addColumn<QString>("input");
+    QTest::newRow("cipher file") << "cipher.txt";
+    QTest::newRow("d file") << "d.txt";
+    QTest::newRow("n file") << "n.txt";
+  }
+
+  void outputThatNamesAnInputIsRefused() {
+    QFETCH(QString, input);
+    DecryptionFiles files = filesFor("65+\r\n");
+    const QString target = folder_.filePath(input);
+    const QByteArray before = readFile(target);
+    // Another spelling of the same file: "/" between the folders, and a detour.
+    files.output = driveCForEngine(folder_.path()) + "/./" + input;
+    const QString failure = failureOf(files);
+    QVERIFY2(failure.contains(files.output), qPrintable(failure));
+    QCOMPARE(readFile(target), before);
+    QCOMPARE(recording_call_count(), 0);
+  }
+
+  void unreadableCipherFileCreatesNoOutput() {
+    DecryptionFiles files = filesFor("65+\r\n");
+    files.source = driveC(native("missing.txt"));
+    files.output = driveC(native("new-out.txt"));
+    const QString failure = failureOf(files);
+    QVERIFY2(failure.contains(files.source), qPrintable(failure));
+    QVERIFY(!QFile::exists(native("new-out.txt")));
+  }
+
+  void uncreatableOutputIsARunTimeFailure() {
+    DecryptionFiles files = filesFor("65+\r\n");
+    files.output = driveC(native("no-such-folder/out.txt"));
+    const QString failure = failureOf(files);
+    QVERIFY2(failure.contains(files.output), qPrintable(failure));
+    QCOMPARE(recording_call_count(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestWizardDecryptionRun)
+#include "test_wizard_decryption_run.moc"

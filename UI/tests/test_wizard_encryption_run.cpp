@@ -1,0 +1,193 @@
+// The encryption run without a window, against the recording engine: what the engine is handed,
+// in which order, and how the run ends.
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "engine/engine_binding.h"
+#include "failures/runtime_failure.h"
+#include "test_wizard_helpers.h"
+#include "wizards/encryption_run.h"
+
+using namespace wizardtest;
+
+class TestWizardEncryptionRun : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder_;
+  EngineBinding engine_{QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR)};
+  drives::DriveTable table_ = driveCOnly();
+
+  QString native(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+
+  // The run over `text`, with the files chosen as "c:\..." paths.
+  EncryptionFiles filesFor(const QByteArray& text) {
+    writeFile(native("plain.txt"), text);
+    writeFile(native("e.txt"), "17\n");
+    writeFile(native("n.txt"), "3233\n");
+    return {driveC(native("plain.txt")), driveC(native("e.txt")), driveC(native("n.txt")),
+            driveC(native("out.txt"))};
+  }
+
+  QString encryptCall(int code) const {
+    return QStringLiteral("encryptmsg(%1|%2|%3|%4)")
+        .arg(code)
+        .arg(driveCForEngine(native("e.txt")), driveCForEngine(native("n.txt")),
+             driveCForEngine(native("out.txt")));
+  }
+  QString putenterCall() const {
+    return QStringLiteral("putenter(%1)").arg(driveCForEngine(native("out.txt")));
+  }
+
+  // The calls expected for lines of character codes.
+  QStringList callsFor(const QList<QList<int>>& lines) const {
+    QStringList calls;
+    for (const QList<int>& line : lines) {
+      for (int code : line) calls << encryptCall(code);
+      calls << putenterCall();
+    }
+    return calls;
+  }
+
+  QString failureOf(const EncryptionFiles& files) {
+    try {
+      encryptFile(engine_, table_, files);
+    } catch (const RuntimeFailure& failure) {
+      return failure.description();
+    }
+    return QString();
+  }
+
+ private slots:
+  void init() { recording_reset(); }
+
+  void callsForEachCharacterAndLine_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<QList<int>>>("lines");
+    using Lines = QList<QList<int>>;
+    QTest::newRow("empty file") << QByteArray() << Lines{};
+    QTest::newRow("CR LF lines") << QByteArray("ab\r\nc\r\n") << Lines{{97, 98}, {99}};
+    QTest::newRow("last line without terminator") << QByteArray("ab\r\nc") << Lines{{97, 98}, {99}};
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\n") << Lines{{}, {}};
+    QTest::newRow("lone CR ends a line") << QByteArray("a\rb") << Lines{{97}, {98}};
+    QTest::newRow("lone LF is a character") << QByteArray("a\nb\r\n") << Lines{{97, 10, 98}};
+    QTest::newRow("bytes are unsigned") << QByteArray("\xff\x80\x00", 3) << Lines{{255, 128, 0}};
+    QTest::newRow("utf-8 bytes one by one") << QByteArray("\xc3\xa9") << Lines{{195, 169}};
+  }
+
+  void callsForEachCharacterAndLine() {
+    QFETCH(QByteArray, text);
+    QFETCH(QList<QList<int>>, lines);
+    QCOMPARE(encryptFile(engine_, table_, filesFor(text)), RunOutcome::completed);
+    QCOMPARE(recordedCalls(), callsFor(lines));
+  }
+
+  void outputIsCreatedEmptyUnderThePathAsTyped() {
+    EncryptionFiles files = filesFor("a");
+    writeFile(native("out.txt"), "old cipher text");
+    QCOMPARE(encryptFile(engine_, table_, files), RunOutcome::completed);
+    QCOMPARE(readFile(native("out.txt")), QByteArray());
+
+    // A native path is used unchanged, by the run and by the engine.
+    recording_reset();
+    files.output = native("native-out.txt");
+    QCOMPARE(encryptFile(engine_, table_, files), RunOutcome::completed);
+    QCOMPARE(readFile(native("native-out.txt")), QByteArray());
+    QCOMPARE(recordedCalls().last(), QStringLiteral("putenter(%1)").arg(files.output));
+  }
+
+  void longestLineIsEncryptedAndALongerOneEndsTheRun() {
+    const QByteArray longest(32767, 'x');
+    QCOMPARE(encryptFile(engine_, table_, filesFor(longest + "\r\n")), RunOutcome::completed);
+    QCOMPARE(recording_call_count(), 32768);
+    QCOMPARE(recordedCalls().last(), putenterCall());
+
+    // The earlier lines are written; nothing of the long line is.
+    recording_reset();
+    const QString failure = failureOf(filesFor("ab\r\n" + longest + "x\r\ncd\r\n"));
+    QVERIFY2(failure.contains(QStringLiteral("line 2")), qPrintable(failure));
+    QVERIFY2(failure.contains(QStringLiteral("32768")), qPrintable(failure));
+    QCOMPARE(recordedCalls(), callsFor({{97, 98}}));
+  }
+
+  void engineFailureStopsAtOnce() {
+    recording_answer_next("encryptmsg", 0);
+    recording_answer_next("encryptmsg", ENCRYPTDECRYPT_FAILED);
+    QCOMPARE(encryptFile(engine_, table_, filesFor("abc\r\nd")), RunOutcome::engineFailure);
+    QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), encryptCall(98)}));
+
+    recording_reset();
+    recording_answer_next("putenter", ENCRYPTDECRYPT_FAILED);
+    QCOMPARE(encryptFile(engine_, table_, filesFor("a\r\nb")), RunOutcome::engineFailure);
+    QCOMPARE(recordedCalls(), callsFor({{97}}));
+  }
+
+  // Any other answer than 1 is success.
+  void otherAnswersAreSuccess() {
+    recording_answer_always("encryptmsg", -1);
+    recording_answer_always("putenter", 2);
+    QCOMPARE(encryptFile(engine_, table_, filesFor("ab\r\nc")), RunOutcome::completed);
+    QCOMPARE(recordedCalls(), callsFor({{97, 98}, {99}}));
+  }
+
+  void noOutputPathCreatesNothing() {
+    EncryptionFiles files = filesFor("a");
+    files.output.clear();
+    QVERIFY(!failureOf(files).isEmpty());
+    QCOMPARE(recording_call_count(), 0);
+  }
+
+  void outputThatNamesAnInputIsRefused_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("spelling");
+    // The same file by another spelling: a detour through a sub-folder, a native path, a link.
+    QTest::newRow("file to encrypt") << "plain.txt"
+                                     << "detour";
+    QTest::newRow("e file") << "e.txt"
+                            << "native";
+    QTest::newRow("n file") << "n.txt"
+                            << "link";
+  }
+
+  void outputThatNamesAnInputIsRefused() {
+    QFETCH(QString, input);
+    QFETCH(QString, spelling);
+    EncryptionFiles files = filesFor("secret");
+    const QString target = folder_.filePath(input);
+    const QByteArray before = readFile(target);
+    if (spelling == u"detour") {
+      QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("sub")));
+      files.output = driveC(folder_.filePath(QStringLiteral("sub"))) + "\\..\\" + input;
+    } else if (spelling == u"native") {
+      files.output = target;
+    } else {
+      QVERIFY(QFile::link(target, folder_.filePath(QStringLiteral("link.txt"))));
+      files.output = driveC(folder_.filePath(QStringLiteral("link.txt")));
+    }
+    const QString failure = failureOf(files);
+    QVERIFY2(failure.contains(files.output), qPrintable(failure));
+    QCOMPARE(readFile(target), before);
+    QCOMPARE(recording_call_count(), 0);
+  }
+
+  void unreadableSourceIsARunTimeFailure() {
+    EncryptionFiles files = filesFor("a");
+    files.source = driveC(native("missing.txt"));
+    const QString failure = failureOf(files);
+    QVERIFY2(failure.contains(files.source), qPrintable(failure));
+    QCOMPARE(recording_call_count(), 0);
+  }
+
+  void missingEngineIsARunTimeFailure() {
+    EngineBinding none(QStringLiteral("nosuchengine"), folder_.path());
+    try {
+      encryptFile(none, table_, filesFor("a"));
+      QFAIL("a run without an engine completed");
+    } catch (const RuntimeFailure& failure) {
+      QVERIFY(failure.description().contains(QStringLiteral("nosuchengine")));
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TestWizardEncryptionRun)
+#include "test_wizard_encryption_run.moc"

@@ -1,0 +1,27 @@
+#pragma once
+// The decryption run: cuts every line of the cipher file into its tokens, has the engine turn each
+// token back into a character code, and builds the decrypted text in memory. Only after the last
+// line is the text shown and written to the output file, in one write, followed by one more
+// CR LF. Run-time failures raise RuntimeFailure.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+#include "drives/drive_table.h"
+#include "wizards/run_outcome.h"
+
+class EngineBinding;
+
+struct DecryptionFiles {
+  QString source;  // the cipher file, as chosen
+  QString dFile;   // the file holding d
+  QString nFile;   // the file holding n
+  QString output;  // the decrypted text file, as typed
+};
+
+// `showText` receives the decrypted text (without the final extra CR LF) just before it is
+// written. On an engine failure nothing is shown or written and the output file stays empty.
+RunOutcome decryptFile(EngineBinding& engine, const drives::DriveTable& table,
+                       const DecryptionFiles& files,
+                       const std::function<void(const QByteArray&)>& showText);

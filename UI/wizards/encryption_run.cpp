@@ -1,0 +1,66 @@
+#include "wizards/encryption_run.h"
+
+#include <QFile>
+
+#include "engine/engine_binding.h"
+#include "failures/runtime_failure.h"
+#include "text/line_reader.h"
+#include "wizards/wizard_paths.h"
+
+namespace {
+
+void createEmpty(const QString& output, const drives::DriveTable& table) {
+  if (output.isEmpty()) {
+    throw RuntimeFailure(QStringLiteral("The output file could not be created: no path was given"));
+  }
+  QFile file(nativeFileName(output, table));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    throw RuntimeFailure(QStringLiteral("The output file %1 could not be created: %2")
+                             .arg(output, file.errorString()));
+  }
+}
+
+}  // namespace
+
+RunOutcome encryptFile(EngineBinding& engine, const drives::DriveTable& table,
+                       const EncryptionFiles& files) {
+  refuseOutputOverInputs(files.output,
+                         {{files.source, QStringLiteral("the file to encrypt")},
+                          {files.eFile, QStringLiteral("the file holding e")},
+                          {files.nFile, QStringLiteral("the file holding n")}},
+                         table);
+  createEmpty(files.output, table);
+
+  const QString eFile = enginePath(files.eFile);
+  const QString nFile = enginePath(files.nFile);
+  const QString cipherFile = enginePath(files.output);
+
+  QFile source(nativeFileName(files.source, table));
+  if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    throw RuntimeFailure(QStringLiteral("The file %1 could not be opened for reading: %2")
+                             .arg(files.source, source.errorString()));
+  }
+  LineReader reader(source, files.source);
+  QByteArray line;
+  qint64 lineNumber = 0;
+  while (reader.readLine(line)) {
+    ++lineNumber;
+    if (line.size() > longestEncryptedLine) {
+      throw RuntimeFailure(
+          QStringLiteral("Overflow: line %1 of %2 has %3 characters, more than the %4 that a line "
+                         "can hold")
+              .arg(lineNumber)
+              .arg(files.source)
+              .arg(line.size())
+              .arg(longestEncryptedLine));
+    }
+    for (const char character : line) {
+      const auto code = static_cast<int16_t>(static_cast<unsigned char>(character));
+      if (engine.encryptmsg(code, eFile, nFile, cipherFile) == ENCRYPTDECRYPT_FAILED) {
+        return RunOutcome::engineFailure;
+      }
+    }
+    if (engine.putenter(cipherFile) == ENCRYPTDECRYPT_FAILED) return RunOutcome::engineFailure;
+  }
+  return RunOutcome::completed;
+}

@@ -1,0 +1,33 @@
+#include "wizards/wizard_paths.h"
+
+#include <QFile>
+#include <system_error>
+
+#include "failures/runtime_failure.h"
+
+QString enginePath(QString path) {
+  return path.replace(u'\\', u'/');
+}
+
+std::filesystem::path nativePath(const QString& path, const drives::DriveTable& table) {
+  return drives::resolve(QFile::encodeName(path).toStdString(), table);
+}
+
+QString nativeFileName(const QString& path, const drives::DriveTable& table) {
+  return QFile::decodeName(QByteArray::fromStdString(nativePath(path, table).native()));
+}
+
+void refuseOutputOverInputs(const QString& output, const QList<RunInput>& inputs,
+                            const drives::DriveTable& table) {
+  if (output.isEmpty()) return;
+  const std::filesystem::path outputFile = nativePath(output, table);
+  for (const RunInput& input : inputs) {
+    std::error_code error;
+    if (std::filesystem::equivalent(outputFile, nativePath(input.path, table), error)) {
+      throw RuntimeFailure(
+          QStringLiteral("The output file %1 is %2 (%3); writing it would destroy that file. "
+                         "Choose another output file.")
+              .arg(output, input.role, input.path));
+    }
+  }
+}

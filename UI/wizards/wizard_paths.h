@@ -1,0 +1,30 @@
+#pragma once
+// Paths as the wizards hand them on: to the engine with "/" between folders, and to the file
+// system through the program's drive table.
+
+#include <QList>
+#include <QString>
+#include <filesystem>
+
+#include "drives/drive_table.h"
+
+// Every "\" replaced by "/".
+QString enginePath(QString path);
+
+// The native path of a path as chosen or typed: drive-letter paths mapped through `table`, any
+// other path used unchanged.
+std::filesystem::path nativePath(const QString& path, const drives::DriveTable& table);
+// The same, as a file name for Qt's file classes.
+QString nativeFileName(const QString& path, const drives::DriveTable& table);
+
+// A file that a run reads, and the role it has in the run ("the file to encrypt").
+struct RunInput {
+  QString path;
+  QString role;
+};
+
+// Raises RuntimeFailure when `output` names one of `inputs`: writing the output empties it
+// before it is read. Files are compared by identity, so another spelling of the same path, a
+// link to it included, counts. An output that does not exist yet names none of them.
+void refuseOutputOverInputs(const QString& output, const QList<RunInput>& inputs,
+                            const drives::DriveTable& table);
