@@ -1,0 +1,25 @@
+#include "prime/search_parameters.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace engine {
+
+SieveParameters sieveParametersFor(std::size_t bits) {
+  // A test costs about bits^2.6 and a small prime's share of the sieve about bits, while each
+  // further prime p spares 1/p of the tests: the best bound grows about as bits^2.6. The scale is
+  // measured: 2^19 for 2048 bits.
+  const double scaled = std::ldexp(std::pow(static_cast<double>(bits) / 2048.0, 2.6), 19);
+  std::uint64_t bound = static_cast<std::uint64_t>(std::clamp(scaled, 1024.0, 4294967295.0));
+  // Every candidate is at least 2^(bits-1) and must not be struck for being a small prime itself.
+  if (bits <= 33) bound = std::min<std::uint64_t>(bound, std::uint64_t{1} << (bits - 1));
+
+  // Windows of a few expected prime gaps (bits * ln 2 / 2 odd numbers apart).
+  const std::uint32_t window = std::clamp(
+      std::bit_ceil(static_cast<std::uint32_t>(std::min<std::size_t>(bits, 1 << 20) * 32)),
+      std::uint32_t{1} << 16, std::uint32_t{1} << 20);
+  return {bound, static_cast<std::uint32_t>(std::min<std::uint64_t>(bound, 1 << 24)), window};
+}
+
+}  // namespace engine

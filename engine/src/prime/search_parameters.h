@@ -1,0 +1,20 @@
+#pragma once
+// How hard the prime search sieves, by the size of the prime it looks for.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+struct SieveParameters {
+  // Small primes below this strike candidates.
+  std::uint64_t primesBelow;
+  // Of those, the ones below this are kept for every window; the rest strike the first only.
+  std::uint32_t keptPrimesBelow;
+  // Odd numbers per window of the sieve's bitmap, a multiple of 64.
+  std::uint32_t windowOdds;
+};
+
+SieveParameters sieveParametersFor(std::size_t bits);
+
+}  // namespace engine
