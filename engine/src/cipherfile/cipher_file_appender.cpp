@@ -8,8 +8,7 @@
 
 namespace engine {
 
-bool CipherFileAppender::append(const std::filesystem::path& path, std::string_view text) {
-  const std::string& name = path.native();
+bool CipherFileAppender::append(const std::string& name, std::string_view text) {
   std::lock_guard lock(mutex_);
   if (!holdsFileAt(name) && !open(name)) return false;
   std::size_t done = 0;

@@ -7,7 +7,6 @@
 
 #include <sys/types.h>
 
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -19,7 +18,7 @@ namespace engine {
 class CipherFileAppender {
  public:
   // false when the file cannot be opened for appending, is not a regular file, or the write fails.
-  bool append(const std::filesystem::path& path, std::string_view text);
+  bool append(const std::string& path, std::string_view text);
 
  private:
   bool holdsFileAt(const std::string& path) const;

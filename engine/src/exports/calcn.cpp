@@ -1,8 +1,8 @@
 #include "encryptdecrypt.h"
-#include "exports/argument_paths.h"
 #include "exports/guard.h"
 #include "keyfiles/key_file_reader.h"
 #include "keyfiles/key_file_writer.h"
+#include "paths/native_paths.h"
 #include "rsa/key_derivation.h"
 
 extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL calcn(const char* pqfile,

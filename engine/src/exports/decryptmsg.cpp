@@ -1,7 +1,7 @@
 #include "encryptdecrypt.h"
-#include "exports/argument_paths.h"
 #include "exports/guard.h"
 #include "keyfiles/key_file_cache.h"
+#include "paths/native_paths.h"
 #include "rsa/decryption.h"
 
 extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL decryptmsg(const char* token,

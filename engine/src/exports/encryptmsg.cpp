@@ -2,9 +2,9 @@
 
 #include "cipherfile/cipher_file_appender.h"
 #include "encryptdecrypt.h"
-#include "exports/argument_paths.h"
 #include "exports/guard.h"
 #include "keyfiles/key_file_cache.h"
+#include "paths/native_paths.h"
 #include "rsa/encryption.h"
 
 extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t code,
@@ -18,7 +18,7 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t cod
     if (!ePath || !nPath || !cipherPath) return ENCRYPTDECRYPT_FAILED;
     const auto e = engine::keyFileCache().load(*ePath);
     const auto n = engine::keyFileCache().load(*nPath);
-    const std::optional<std::string> token = engine::encryptor().tokenWithSeparator(code, e, n);
+    const auto token = engine::encryptor().tokenWithSeparator(code, e, n);
     if (!token || !engine::cipherFileAppender().append(*cipherPath, *token)) {
       return ENCRYPTDECRYPT_FAILED;
     }

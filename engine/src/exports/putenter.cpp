@@ -1,7 +1,7 @@
 #include "cipherfile/cipher_file_appender.h"
 #include "encryptdecrypt.h"
-#include "exports/argument_paths.h"
 #include "exports/guard.h"
+#include "paths/native_paths.h"
 
 extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL putenter(const char* cipherfile) {
   return engine::guarded(ENCRYPTDECRYPT_FAILED, [&]() -> int16_t {

@@ -26,8 +26,7 @@ KeyFileCache::Identity KeyFileCache::identityOf(const struct stat& status) {
           nanosecondsOf(status.st_ctim)};
 }
 
-std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::filesystem::path& path) {
-  const std::string& name = path.native();
+std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
   std::lock_guard lock(mutex_);
   auto found = std::find_if(entries_.begin(), entries_.end(),
                             [&](const Entry& entry) { return entry.path == name; });

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,7 +34,7 @@ class KeyFileCache {
 
   // The numbers of the key file at `path`, or nullptr when it cannot be read or is malformed.
   // The numbers stay the same object for as long as the file keeps its text.
-  std::shared_ptr<const KeyNumbers> load(const std::filesystem::path& path);
+  std::shared_ptr<const KeyNumbers> load(const std::string& path);
 
   // How often a file has been read from disk: what the cache saves.
   std::uint64_t fileReads() const;

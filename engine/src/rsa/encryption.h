@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include "keyfiles/key_number_parser.h"
 #include "rsa/recent_key_tables.h"
@@ -20,15 +19,15 @@ class Encryptor {
   explicit Encryptor(std::size_t keyCapacity);
 
   // The cipher token of `code` under the e file's and the n file's numbers, followed by "+";
-  // nullopt when either file does not hold exactly one number, the key is degenerate (e below 1,
+  // nullptr when either file does not hold exactly one number, the key is degenerate (e below 1,
   // n below 2) or the code is not in 0 to n-1.
-  std::optional<std::string> tokenWithSeparator(int code,
-                                                const std::shared_ptr<const KeyNumbers>& eFile,
-                                                const std::shared_ptr<const KeyNumbers>& nFile);
+  std::shared_ptr<const std::string> tokenWithSeparator(
+      int code, const std::shared_ptr<const KeyNumbers>& eFile,
+      const std::shared_ptr<const KeyNumbers>& nFile);
 
  private:
   static constexpr int tableSize = 256;
-  using TokenTable = std::array<std::string, tableSize>;  // a token is empty until computed
+  using TokenTable = std::array<std::shared_ptr<const std::string>, tableSize>;
 
   std::mutex mutex_;
   RecentKeyTables<TokenTable> tables_;
