@@ -1,0 +1,42 @@
+#include "info/info_window_parts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+QPushButton* makeOkButton(QDialog* window, const QRect& geometry) {
+  auto* cmdok = new QPushButton(QStringLiteral("&Ok"), window);
+  cmdok->setObjectName(QStringLiteral("cmdok"));
+  cmdok->setGeometry(geometry);
+  cmdok->setAutoDefault(true);
+  return cmdok;
+}
+
+QPlainTextEdit* makeInfoTextBox(QDialog* window, const QString& name, const QRect& geometry,
+                                bool readOnly) {
+  auto* box = new QPlainTextEdit(window);
+  box->setObjectName(name);
+  box->setGeometry(geometry);
+  box->setReadOnly(readOnly);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setTabChangesFocus(true);
+  QPalette colours = box->palette();
+  const QColor menuColour = QApplication::palette("QMenu").color(QPalette::Window);
+  colours.setColor(QPalette::Base, menuColour);
+  colours.setColor(QPalette::Window, menuColour);
+  box->setPalette(colours);
+  return box;
+}
+
+void loadWindowAfresh(QDialog* window, const QSize& clientSize, QPushButton* cmdok,
+                      QPlainTextEdit* textBox, const QString& text) {
+  window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  window->resize(clientSize);
+  textBox->setPlainText(text);
+  cmdok->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,397 @@
+// The About and Help windows: their texts line by line, a fresh text at every showing, which box
+// takes typing, the keys that close them, their layout, and the artwork they ship.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <functional>
+
+#include "engine/engine_binding.h"
+#include "info/frmabout.h"
+#include "info/frmhelp.h"
+#include "info/info_images.h"
+#include "info/info_texts.h"
+#include "mainwindow/frmRSA.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_drives.h"
+
+namespace {
+
+const QStringList expectedDetailsLines{
+    "Project:  RSA encryption/decryption supporting big integer arithmetic",
+    "Version: 1.0",
+    "Creater: Orvast",
+    "Advisor: Dr.Quennel",
+    "Creation date: 23rd April 2002",
+};
+
+const QStringList expectedHelpLines{
+    "Encryption steps:",
+    "1. Select file to be encrypted.",
+    "2. Check radio button saying encryption and press Go(or select encrypt from File menu)",
+    "3. Select file containing encryption keyand press Next",
+    "4. Select file containing nand press Next",
+    "5. Give output file path where encrpted file is to be storedand press Ok",
+    "",
+    "Decryption steps:",
+    "1. Follow steps similar to encryption selecting decryption radio button, decryption key and "
+    "file path to store decrypted file",
+    "",
+    "File containing P, Q: Store value of P followed by enter and then write value of Q",
+    "Preferably select small e to reduce encryption time",
+    "",
+    "Contact: Orvast: orvast@example.com",
+};
+
+// Runs `whileOpen` on the modal window as soon as `open` has shown it, and `open` to its end.
+// A window still open afterwards is closed, and reported through the return value.
+bool runModal(const std::function<void()>& open, const std::function<void(QWidget*)>& whileOpen) {
+  bool reached = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    reached = true;
+    whileOpen(modal);
+  });
+  bool closedByItself = true;
+  QTimer safetyNet;
+  safetyNet.setSingleShot(true);
+  QObject::connect(&safetyNet, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      closedByItself = false;
+      modal->close();
+    }
+  });
+  safetyNet.start(3000);
+  open();
+  return reached && closedByItself;
+}
+
+// Makes `window` the active window, as the window manager does with a window that opens.
+bool activate(QWidget* window) {
+  window->activateWindow();
+  return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; });
+}
+
+// The key goes where the user's would: to the widget that has the keyboard focus.
+void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  if (!activate(window) || QApplication::focusWidget() == nullptr) return;
+  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// The BITMAPINFOHEADER bit count of a .bmp file.
+int bmpBitsPerPixel(const QByteArray& file) {
+  if (file.size() < 30 || !file.startsWith("BM")) return -1;
+  return static_cast<unsigned char>(file[28]) | static_cast<unsigned char>(file[29]) << 8;
+}
+
+struct IconEntry {
+  int width;
+  int height;
+  int colours;
+  int bitsPerPixel;
+};
+
+QList<IconEntry> iconDirectory(const QByteArray& file) {
+  QList<IconEntry> entries;
+  const auto byte = [&](qsizetype at) { return static_cast<unsigned char>(file[at]); };
+  if (file.size() < 6 || byte(2) != 1) return entries;
+  const int count = byte(4) | byte(5) << 8;
+  for (int i = 0; i < count && 6 + 16 * (i + 1) <= file.size(); ++i) {
+    const qsizetype at = 6 + 16 * i;
+    entries.append({byte(at), byte(at + 1), byte(at + 2), byte(at + 6) | byte(at + 7) << 8});
+  }
+  return entries;
+}
+
+// The window's controls in the order in which Tab visits them, from the first.
+QStringList focusChain(QWidget& window) {
+  QStringList names;
+  for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
+    if (!w->objectName().isEmpty() && w->parentWidget() == &window) names << w->objectName();
+  return names;
+}
+
+}  // namespace
+
+class InfoWindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { owner_ = std::make_unique<QWidget>(); }
+  void cleanup() { owner_.reset(); }
+
+  void detailsTextIsTheFiveLinesJoinedByCrLf() {
+    QCOMPARE(aboutDetailsText(), expectedDetailsLines.join("\r\n"));
+  }
+
+  void helpTextIsTheFourteenLinesJoinedByCrLf() {
+    QCOMPARE(helpText(), expectedHelpLines.join("\r\n"));
+  }
+
+  void eachWindowShowsItsTextLineByLine_data() {
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("About") << false << expectedDetailsLines;
+    QTest::newRow("Help") << true << expectedHelpLines;
+  }
+  void eachWindowShowsItsTextLineByLine() {
+    QFETCH(bool, help);
+    QFETCH(QStringList, lines);
+    QStringList shown;
+    const auto read = [&](QWidget* modal) {
+      const auto* box = modal->findChild<QPlainTextEdit*>(help ? "txthelp" : "txtdetails");
+      QTextBlock block = box->document()->firstBlock();
+      for (; block.isValid(); block = block.next()) shown << block.text();
+      modal->close();
+    };
+    if (help) {
+      frmhelp window(owner_.get());
+      QVERIFY(runModal([&] { window.exec(); }, read));
+    } else {
+      frmabout window(owner_.get());
+      QVERIFY(runModal([&] { window.exec(); }, read));
+    }
+    QCOMPARE(shown, lines);
+  }
+
+  // The real path: the main window's menu commands open the windows modally, owned by it, and
+  // return only once they have closed. Meanwhile the main window takes no input.
+  void menuCommandsOpenModalWindowsOwnedByTheMainWindow() {
+    ScriptedDialogs dialogs;
+    EngineBinding engine("recordingengine", RECORDING_ENGINE_DIR);
+    frmRSA main(dialogs, engine, testDriveTable(QDir::tempPath()));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QList<QWidget*> opened;
+    for (QAction* item :
+         {main.mnuaboutaboutRSA, main.mnuabouthelp, main.mnuaboutaboutRSA, main.mnuabouthelp}) {
+      QString seen;
+      const bool closed =
+          runModal([&] { item->trigger(); },
+                   [&](QWidget* modal) {
+                     opened << modal;
+                     seen = modal->objectName() + (modal->parentWidget() == &main ? " owned" : "") +
+                            (modal->isModal() ? " modal" : "");
+                     // Exit's shortcut, sent to the main window as a user would.
+                     QTest::keyClick(main.windowHandle(), Qt::Key_X, Qt::ControlModifier);
+                     pressKey(modal, Qt::Key_Return);
+                   });
+      QVERIFY2(closed, qPrintable(item->objectName()));
+      QCOMPARE(seen, (item == main.mnuabouthelp ? "frmhelp" : "frmabout") +
+                         QStringLiteral(" owned modal"));
+      QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+    QVERIFY(dialogs.messages().isEmpty());
+    // Each window is created once and kept.
+    QCOMPARE(opened.size(), 4);
+    QCOMPARE(opened[2], opened[0]);
+    QCOMPARE(opened[3], opened[1]);
+    // With the windows closed the same key reaches the main window.
+    QVERIFY(activate(&main));
+    QTest::keyClick(main.windowHandle(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(dialogs.messages().size(), 1);
+  }
+
+  void aboutTextIsBuiltAfreshAfterAnEdit() {
+    frmabout window(owner_.get());
+    QVERIFY(runModal([&] { window.exec(); },
+                     [&](QWidget*) {
+                       window.txtdetails->setFocus();
+                       QTest::keyClick(window.txtdetails, Qt::Key_End, Qt::ControlModifier);
+                       QTest::keyClicks(window.txtdetails, " edited");
+                       QTest::keyClick(window.txtdetails, Qt::Key_Return);
+                       QVERIFY(window.txtdetails->toPlainText().endsWith("2002 edited\n"));
+                       window.cmdok->click();
+                     }));
+    QString textAtSecondShowing;
+    QWidget* focusAtSecondShowing = nullptr;
+    QVERIFY(runModal([&] { window.exec(); },
+                     [&](QWidget* modal) {
+                       textAtSecondShowing = window.txtdetails->toPlainText();
+                       if (activate(modal)) focusAtSecondShowing = QApplication::focusWidget();
+                       window.cmdok->click();
+                     }));
+    QCOMPARE(textAtSecondShowing, expectedDetailsLines.join('\n'));
+    QCOMPARE(focusAtSecondShowing, window.cmdok);
+  }
+
+  void onlyTheAboutTextTakesTyping() {
+    frmabout about(owner_.get());
+    frmhelp help(owner_.get());
+    about.show();
+    help.show();
+    for (QPlainTextEdit* box : {about.txtdetails, help.txthelp}) {
+      const QString before = box->toPlainText();
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+      QTest::keyClicks(box, "typed");
+      QTest::keyClick(box, Qt::Key_Delete);
+      QTest::keyClick(box, Qt::Key_Return);
+      const bool changed = box->toPlainText() != before;
+      QCOMPARE(changed, box == about.txtdetails);
+    }
+    QVERIFY(about.txtdetails->toPlainText().startsWith("typed\nroject:"));
+  }
+
+  void keysThatCloseTheWindow_data() {
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("fromTextBox");
+    for (const bool help : {false, true}) {
+      const char* name = help ? "Help" : "About";
+      QTest::addRow("%s: Enter at opening", name) << help << int(Qt::Key_Return) << 0 << false;
+      QTest::addRow("%s: keypad Enter at opening", name)
+          << help << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+      QTest::addRow("%s: space at opening", name) << help << int(Qt::Key_Space) << 0 << false;
+      QTest::addRow("%s: Alt+O at opening", name)
+          << help << int(Qt::Key_O) << int(Qt::AltModifier) << false;
+      QTest::addRow("%s: Alt+O in the text box", name)
+          << help << int(Qt::Key_O) << int(Qt::AltModifier) << true;
+    }
+  }
+  void keysThatCloseTheWindow() {
+    QFETCH(bool, help);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, fromTextBox);
+    std::unique_ptr<QDialog> window;
+    if (help)
+      window = std::make_unique<frmhelp>(owner_.get());
+    else
+      window = std::make_unique<frmabout>(owner_.get());
+    const auto* box = window->findChild<QPlainTextEdit*>();
+    QString textAfterKey;
+    const bool closed = runModal([&] { window->exec(); },
+                                 [&](QWidget* modal) {
+                                   if (fromTextBox) {
+                                     QVERIFY(activate(modal));
+                                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                                     QCOMPARE(QApplication::focusWidget(), box);
+                                   }
+                                   pressKey(modal, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                                   textAfterKey = box->toPlainText();
+                                 });
+    QVERIFY(closed);
+    QCOMPARE(window->result(), int(QDialog::Accepted));
+    QCOMPARE(textAfterKey, (help ? expectedHelpLines : expectedDetailsLines).join('\n'));
+  }
+
+  void titleBarCloseUnloadsLikeOk() {
+    frmhelp window(owner_.get());
+    QVERIFY(runModal([&] { window.exec(); }, [](QWidget* modal) { modal->close(); }));
+    QVERIFY(!window.isVisible());
+  }
+
+  void layoutInTwips_data() {
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("About cmdok") << false << "cmdok" << QRect(3480, 1680, 1335, 375);
+    QTest::newRow("About picRSA") << false << "picRSA" << QRect(120, 240, 2655, 1215);
+    QTest::newRow("About txtdetails") << false << "txtdetails" << QRect(3000, 240, 4935, 1215);
+    QTest::newRow("Help cmdok") << true << "cmdok" << QRect(2520, 3240, 1215, 375);
+    QTest::newRow("Help txthelp") << true << "txthelp" << QRect(120, 120, 6255, 3015);
+    QTest::newRow("About window") << false << "" << QRect(0, 0, 8130, 2130);
+    QTest::newRow("Help window") << true << "" << QRect(0, 0, 6555, 3750);
+  }
+  void layoutInTwips() {
+    QFETCH(bool, help);
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    std::unique_ptr<QDialog> window;
+    if (help)
+      window = std::make_unique<frmhelp>(owner_.get());
+    else
+      window = std::make_unique<frmabout>(owner_.get());
+    window->show();
+    const QWidget* control = name.isEmpty() ? window.get() : window->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    const double perTwipX = window->screen()->logicalDotsPerInchX() / 1440.0;
+    const double perTwipY = window->screen()->logicalDotsPerInchY() / 1440.0;
+    const QRect expected(qRound(twips.left() * perTwipX), qRound(twips.top() * perTwipY),
+                         qRound(twips.width() * perTwipX), qRound(twips.height() * perTwipY));
+    const QRect actual = name.isEmpty() ? QRect(QPoint(), window->size()) : control->geometry();
+    QVERIFY2(qAbs(actual.left() - expected.left()) <= 1 &&
+                 qAbs(actual.top() - expected.top()) <= 1 &&
+                 qAbs(actual.width() - expected.width()) <= 1 &&
+                 qAbs(actual.height() - expected.height()) <= 1,
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(actual.left())
+                            .arg(actual.top())
+                            .arg(actual.width())
+                            .arg(actual.height())));
+  }
+
+  void captionsTabOrderAndBoxes() {
+    frmabout about(owner_.get());
+    frmhelp help(owner_.get());
+    QCOMPARE(about.windowTitle(), "About");
+    QCOMPARE(help.windowTitle(), "Help");
+    for (QPushButton* ok : {about.cmdok, help.cmdok}) QCOMPARE(ok->text(), "&Ok");
+    QCOMPARE(focusChain(about), QStringList({"cmdok", "picRSA", "txtdetails"}));
+    QCOMPARE(focusChain(help), QStringList({"cmdok", "txthelp"}));
+    const QColor menuColour = QApplication::palette("QMenu").color(QPalette::Window);
+    for (QPlainTextEdit* box : {about.txtdetails, help.txthelp}) {
+      QCOMPARE(box->palette().color(QPalette::Base), menuColour);
+      QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+      QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+      QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    }
+    QVERIFY(!about.txtdetails->isReadOnly());
+    QVERIFY(help.txthelp->isReadOnly());
+  }
+
+  void aboutPictureIs175By80In24BitColour() {
+    registerInfoImages();
+    QFile file(rsaPicturePath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(bmpBitsPerPixel(file.readAll()), 24);
+    QCOMPARE(QImageReader(rsaPicturePath).size(), QSize(175, 80));
+
+    frmabout window(owner_.get());
+    const QPixmap shown = window.picRSA->pixmap();
+    if (window.screen()->logicalDotsPerInchX() == 96 &&
+        window.screen()->logicalDotsPerInchY() == 96)
+      QCOMPARE(shown.size(), QSize(175, 80));
+    QVERIFY(!shown.isNull());
+  }
+
+  void helpIconHas32And16PixelImagesIn16Colours() {
+    registerInfoImages();
+    QFile file(helpIconPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList entries;
+    for (const IconEntry& entry : iconDirectory(file.readAll()))
+      entries << QStringLiteral("%1x%2 %3 colours %4 bits")
+                     .arg(entry.width)
+                     .arg(entry.height)
+                     .arg(entry.colours)
+                     .arg(entry.bitsPerPixel);
+    QCOMPARE(entries, QStringList({"32x32 16 colours 4 bits", "16x16 16 colours 4 bits"}));
+
+    frmhelp help(owner_.get());
+    const QList<QSize> sizes = help.windowIcon().availableSizes();
+    QVERIFY2(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16)),
+             qPrintable(QString::number(sizes.size())));
+    // The About window has no icon of its own.
+    frmabout about(owner_.get());
+    QVERIFY(!about.testAttribute(Qt::WA_SetWindowIcon));
+  }
+
+ private:
+  std::unique_ptr<QWidget> owner_;
+};
+
+QTEST_MAIN(InfoWindowsTest)
+#include "test_info_windows.moc"

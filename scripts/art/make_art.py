@@ -1,0 +1,422 @@
+#!/usr/bin/env python3
+"""Draws the artwork of the About and Help windows and writes it into UI/info/images/.
+
+  rsa.bmp   the About window's picture: 175x80, 24-bit colour. The letters RSA, bold, each
+            filled with a horizontal gradient magenta - red - orange - yellow - green - blue,
+            over a grey shadow that slants away behind them, on white.
+  help.ico  the Help window's icon: 32x32 and 16x16, 16 colours. A white page with grey lines
+            of text and a large yellow question mark rising over its right edge.
+
+The build ships the committed files; run this script again only to change the artwork:
+
+  scripts/art/make_art.py [--preview DIR]
+
+--preview also writes enlarged PNG copies into DIR for looking at. Standard library only, and
+the output is the same bytes on every run.
+"""
+
+import argparse
+import math
+import struct
+import zlib
+from pathlib import Path
+
+IMAGES = Path(__file__).resolve().parents[2] / "UI" / "info" / "images"
+
+# ---------------------------------------------------------------------------------------------
+# Shapes: each is a predicate inside(x, y) on continuous pixel coordinates (y grows downwards).
+
+
+def polygon(*points):
+    def inside(x, y):
+        hit = False
+        j = len(points) - 1
+        for i, (xi, yi) in enumerate(points):
+            xj, yj = points[j]
+            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                hit = not hit
+            j = i
+        return hit
+
+    return inside
+
+
+def rectangle(left, top, right, bottom):
+    return lambda x, y: left <= x < right and top <= y < bottom
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+
+
+def angle_between(start, end):
+    """Points whose angle about the centre (degrees, counter-clockwise from the right, as on
+    paper) lies between start and end."""
+
+    def within(cx, cy, x, y):
+        angle = math.degrees(math.atan2(cy - y, x - cx)) % 360.0
+        return (angle - start) % 360.0 <= (end - start) % 360.0
+
+    return within
+
+
+def ring(cx, cy, rx, ry, thick_x, thick_y, start, end):
+    """An elliptical ring from angle start counter-clockwise to angle end."""
+    outer = ellipse(cx, cy, rx, ry)
+    inner = ellipse(cx, cy, rx - thick_x, ry - thick_y)
+    within = angle_between(start, end)
+    return lambda x, y: outer(x, y) and not inner(x, y) and within(cx, cy, x, y)
+
+
+def union(*shapes):
+    return lambda x, y: any(shape(x, y) for shape in shapes)
+
+
+def intersection(*shapes):
+    return lambda x, y: all(shape(x, y) for shape in shapes)
+
+
+def difference(shape, hole):
+    return lambda x, y: shape(x, y) and not hole(x, y)
+
+
+# ---------------------------------------------------------------------------------------------
+# The RSA picture.
+
+WIDTH, HEIGHT = 175, 80
+TOP, BASELINE = 10, 70  # cap height 60
+STEM = 14  # vertical strokes
+BAR = 11  # horizontal strokes
+
+
+def letter_r(left):
+    bowl_bottom = TOP + 34
+    half = (bowl_bottom - TOP) / 2
+    centre_y = TOP + half
+    join = left + 25
+    outer = union(rectangle(left, TOP, join, bowl_bottom), ellipse(join, centre_y, 17, half))
+    hole = union(
+        rectangle(left + STEM, TOP + BAR, join, bowl_bottom - BAR),
+        ellipse(join, centre_y, 17 - STEM + 1, half - BAR),
+    )
+    bowl = difference(outer, hole)
+    stem = rectangle(left, TOP, left + STEM, BASELINE)
+    leg = polygon(
+        (left + 15, bowl_bottom - 3),
+        (left + 30, bowl_bottom - 3),
+        (left + 46, BASELINE),
+        (left + 30, BASELINE),
+    )
+    return union(stem, bowl, leg), left, left + 46
+
+
+def letter_s(left):
+    # Two rings that share the spine: the upper one turns left and down, the lower one right
+    # and down, and together they draw the S.
+    upper_ry, lower_ry = 17.0, (BASELINE - TOP + BAR) / 2 - 17.0
+    centre_x = left + 20
+    upper = ring(centre_x, TOP + upper_ry, 19, upper_ry, STEM, BAR, 28, 270)
+    lower = ring(centre_x, BASELINE - lower_ry, 20.5, lower_ry, STEM, BAR, 208, 90)
+    return union(upper, lower), left, left + 41
+
+
+def letter_a(left):
+    width = 50
+    hull = polygon((left + 18, TOP), (left + 32, TOP), (left + width, BASELINE), (left, BASELINE))
+    left_leg = polygon((left + 18, TOP), (left + 31, TOP), (left + 14, BASELINE), (left, BASELINE))
+    right_leg = polygon(
+        (left + 19, TOP), (left + 32, TOP), (left + width, BASELINE), (left + width - 14, BASELINE)
+    )
+    crossbar = intersection(hull, rectangle(left, BASELINE - 22, left + width, BASELINE - 12))
+    return union(left_leg, right_leg, crossbar), left, left + width
+
+
+LETTERS = [letter_r(5), letter_s(57), letter_a(104)]
+
+# The shadow stands on the baseline and leans back to the right, a little shorter than the
+# letters, as if cast on a wall behind them.
+SHADOW_LEAN = 0.42
+SHADOW_HEIGHT = 0.8
+SHADOW_SHIFT = 3.0
+SHADOW_GREY = (150, 150, 150)
+
+GRADIENT = [
+    (0.0, (255, 0, 255)),  # magenta
+    (0.2, (255, 0, 0)),  # red
+    (0.4, (255, 140, 0)),  # orange
+    (0.6, (255, 225, 0)),  # yellow
+    (0.8, (0, 185, 0)),  # green
+    (1.0, (0, 40, 255)),  # blue
+]
+
+SAMPLES = 4  # per pixel and axis, for smooth edges
+
+
+def gradient(t):
+    t = min(max(t, 0.0), 1.0)
+    for (t0, c0), (t1, c1) in zip(GRADIENT, GRADIENT[1:]):
+        if t <= t1:
+            f = (t - t0) / (t1 - t0)
+            return tuple(a + (b - a) * f for a, b in zip(c0, c1))
+    return GRADIENT[-1][1]
+
+
+def letter_at(x, y):
+    for shape, left, right in LETTERS:
+        if left - 1 <= x <= right + 1 and shape(x, y):
+            return left, right
+    return None
+
+
+def shadow_at(x, y):
+    height = (BASELINE - y) / SHADOW_HEIGHT
+    return letter_at(x - SHADOW_SHIFT - SHADOW_LEAN * (BASELINE - y), BASELINE - height) is not None
+
+
+def blend(under, over, alpha):
+    return tuple(u + (o - u) * alpha for u, o in zip(under, over))
+
+
+def draw_rsa():
+    pixels = []
+    step = 1.0 / SAMPLES
+    for py in range(HEIGHT):
+        row = []
+        for px in range(WIDTH):
+            letter = [0.0, 0.0, 0.0]
+            letter_hits = shadow_hits = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x, y = px + (sx + 0.5) * step, py + (sy + 0.5) * step
+                    hit = letter_at(x, y)
+                    if hit:
+                        left, right = hit
+                        colour = gradient((x - left) / (right - left))
+                        letter = [a + b for a, b in zip(letter, colour)]
+                        letter_hits += 1
+                    elif shadow_at(x, y):
+                        shadow_hits += 1
+            total = SAMPLES * SAMPLES
+            colour = blend((255, 255, 255), SHADOW_GREY, shadow_hits / total)
+            if letter_hits:
+                mean = [c / letter_hits for c in letter]
+                colour = blend(colour, mean, letter_hits / total)
+            row.append(tuple(int(round(c)) for c in colour))
+        pixels.append(row)
+    return pixels
+
+
+# ---------------------------------------------------------------------------------------------
+# The Help icon, in the standard 16-colour palette.
+
+PALETTE = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
+    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
+    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]  # fmt: skip
+BLACK, OLIVE, SILVER, GREY, YELLOW, WHITE = 0, 3, 7, 8, 11, 15
+CLEAR = None
+
+
+def coverage(shape, px, py, samples=4):
+    hits = 0
+    for sy in range(samples):
+        for sx in range(samples):
+            if shape(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples):
+                hits += 1
+    return hits / (samples * samples)
+
+
+def question_mark(scale, dx, dy):
+    """A bold question mark, designed on a 16x28 grid and scaled to the icon."""
+
+    def at(shape):
+        return lambda x, y: shape((x - dx) / scale, (y - dy) / scale)
+
+    hook = ring(8, 8, 8, 7.5, 4.6, 4.3, 300, 195)
+    neck = polygon((9.2, 10.6), (12.8, 13.8), (10.4, 16), (10.4, 19.5), (5.6, 19.5), (5.6, 14.5))
+    dot = ellipse(8, 24.5, 2.6, 2.6)
+    return at(union(hook, neck)), at(dot)
+
+
+# At 16 pixels a scaled outline turns ragged, so the small question mark is drawn pixel by pixel.
+SMALL_MARK_ROWS = """
+.........####...
+........######..
+.......###..###.
+.......##...###.
+............###.
+...........###..
+..........###...
+..........##....
+..........##....
+................
+..........##....
+..........##....
+"""
+SMALL_MARK = {
+    (x, y + 2)
+    for y, row in enumerate(SMALL_MARK_ROWS.strip().splitlines())
+    for x, cell in enumerate(row)
+    if cell == "#"
+}
+
+
+def draw_icon(size):
+    if size == 32:
+        page = (2, 1, 22, 31)  # left, top, right, bottom (exclusive)
+        fold = 6
+        lines = [(5, 6, 16), (5, 9, 18), (5, 12, 14), (5, 15, 18), (5, 18, 17), (5, 21, 15),
+                 (5, 24, 18), (5, 27, 12)]  # fmt: skip
+        mark, dot = question_mark(0.95, 15.0, 1.5)
+    else:
+        page = (0, 2, 11, 16)
+        fold = 3
+        lines = [(2, 5, 7), (2, 7, 8), (2, 9, 6), (2, 11, 8), (2, 13, 7)]
+    left, top, right, bottom = page
+    grid = [[CLEAR] * size for _ in range(size)]
+
+    # The page: white with a black edge and a folded top right corner.
+    for y in range(top, bottom):
+        for x in range(left, right):
+            folded = x - (right - 1 - fold) > y - top
+            if folded:
+                continue
+            edge = x in (left, right - 1) or y in (top, bottom - 1)
+            on_fold = x - (right - 1 - fold) == y - top
+            grid[y][x] = BLACK if edge or on_fold else WHITE
+    for i in range(fold + 1):
+        grid[top + i][right - 1 - fold] = BLACK
+        grid[top + fold][right - 1 - fold + i] = BLACK
+    for i in range(1, fold):
+        for j in range(1, fold - i + 1):
+            if top + i < bottom and right - 1 - fold + j < right:
+                if j < fold - i + 1 and grid[top + i][right - 1 - fold + j] is not BLACK:
+                    grid[top + i][right - 1 - fold + j] = SILVER
+    for x0, y, x1 in lines:
+        for x in range(x0, x1 + 1):
+            grid[y][x] = GREY
+
+    # The question mark: yellow, shaded olive on its lower right, outlined in black.
+    filled = set()
+    for y in range(size):
+        for x in range(size):
+            if size == 16:
+                if (x, y) in SMALL_MARK:
+                    filled.add((x, y))
+            elif coverage(mark, x, y) >= 0.5 or coverage(dot, x, y) >= 0.5:
+                filled.add((x, y))
+    for x, y in filled:
+        grid[y][x] = YELLOW
+    if size == 32:
+        for x, y in filled:
+            if (x + 1, y) not in filled or (x, y + 1) not in filled:
+                grid[y][x] = OLIVE
+    for y in range(size):
+        for x in range(size):
+            if (x, y) in filled:
+                continue
+            near = any(
+                (x + ox, y + oy) in filled for ox in (-1, 0, 1) for oy in (-1, 0, 1) if ox or oy
+            )
+            if near:
+                grid[y][x] = BLACK
+    return grid
+
+
+# ---------------------------------------------------------------------------------------------
+# File formats.
+
+
+def bmp_24(pixels):
+    height, width = len(pixels), len(pixels[0])
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for row in reversed(pixels):  # bottom-up
+        data = b"".join(struct.pack("BBB", b, g, r) for r, g, b in row)
+        rows.append(data + b"\0" * (stride - len(data)))
+    image = b"".join(rows)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(image), 3780, 3780, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(image), 0, 0, 14 + len(info))
+    return header + info + image
+
+
+def ico_16_colours(grids):
+    entries, images = [], []
+    offset = 6 + 16 * len(grids)
+    for grid in grids:
+        size = len(grid)
+        colour_stride = (size * 4 // 8 + 3) & ~3
+        mask_stride = ((size + 31) // 32) * 4
+        colour_rows, mask_rows = [], []
+        for row in reversed(grid):  # bottom-up
+            indices = [BLACK if c is CLEAR else c for c in row]
+            packed = bytes((indices[i] << 4) | indices[i + 1] for i in range(0, size, 2))
+            colour_rows.append(packed + b"\0" * (colour_stride - len(packed)))
+            bits = 0
+            for c in row:
+                bits = (bits << 1) | (c is CLEAR)
+            packed = bits.to_bytes(size // 8, "big")
+            mask_rows.append(packed + b"\0" * (mask_stride - len(packed)))
+        colours = b"".join(colour_rows)
+        masks = b"".join(mask_rows)
+        info = struct.pack(
+            "<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, len(colours) + len(masks), 0, 0, 16, 0
+        )
+        palette = b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in PALETTE)
+        image = info + palette + colours + masks
+        entries.append(struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset))
+        images.append(image)
+        offset += len(image)
+    return struct.pack("<HHH", 0, 1, len(grids)) + b"".join(entries) + b"".join(images)
+
+
+def png(pixels, zoom):
+    """An RGB PNG of the pixels, each drawn as a zoom x zoom square (None: a checkerboard)."""
+    raw = bytearray()
+    for y, row in enumerate(pixels):
+        for dy in range(zoom):
+            raw.append(0)
+            for x, colour in enumerate(row):
+                if colour is None:
+                    colour = (220, 220, 220) if (x + y) % 2 else (180, 180, 180)
+                raw.extend(bytes(colour) * zoom)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    height, width = len(pixels) * zoom, len(pixels[0]) * zoom
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+        + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+        + chunk(b"IEND", b"")
+    )
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--preview", type=Path, help="also write enlarged PNG copies here")
+    args = parser.parse_args()
+
+    picture = draw_rsa()
+    icons = [draw_icon(32), draw_icon(16)]
+    IMAGES.mkdir(parents=True, exist_ok=True)
+    (IMAGES / "rsa.bmp").write_bytes(bmp_24(picture))
+    (IMAGES / "help.ico").write_bytes(ico_16_colours(icons))
+
+    if args.preview:
+        args.preview.mkdir(parents=True, exist_ok=True)
+        (args.preview / "rsa.png").write_bytes(png(picture, 1))
+        (args.preview / "rsa_x4.png").write_bytes(png(picture, 4))
+        for grid in icons:
+            rgb = [[None if c is CLEAR else PALETTE[c] for c in row] for row in grid]
+            size = len(grid)
+            (args.preview / f"help_{size}.png").write_bytes(png(rgb, 1))
+            (args.preview / f"help_{size}_x{256 // size}.png").write_bytes(png(rgb, 256 // size))
+
+
+if __name__ == "__main__":
+    main()
