@@ -33,7 +33,7 @@ std::optional<ChooserPath> parseFullPath(const QString& text) {
   const char letter = drives::driveLetterOf(text.left(2).toStdString());
   if (letter == 0) return std::nullopt;
   ChooserPath path{letter, {}};
-  const QStringList parts = QString(text).replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
+  const QStringList parts = text.mid(2).replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
   for (const QString& part : parts) {
     if (part == u".") continue;
     if (part == u"..") {

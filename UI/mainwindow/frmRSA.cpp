@@ -62,6 +62,7 @@ frmRSA::frmRSA(Dialogs& dialogs, EngineBinding& engine, drives::DriveTable drive
   drvlist = new DriveList(driveTable_, client);
   place(drvlist, "drvlist", 840, 600, 2055, 315);
   drvlist->setAccessibleName(QStringLiteral("Drive"));
+  drvlist->setAccessibleDescription(QStringLiteral("Drive of the file to choose"));
   dirlist = new FolderList(driveTable_, client);
   place(dirlist, "dirlist", 840, 1080, 2055, 1890);
   dirlist->setAccessibleName(QStringLiteral("Folders"));

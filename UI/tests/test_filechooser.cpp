@@ -1,0 +1,372 @@
+// The file chooser: the drive, folder and file lists following each other, the drives that cannot
+// be read, and the full path that getfilename composes.
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+#include <memory>
+
+#include "engine/engine_binding.h"
+#include "failures/runtime_failure.h"
+#include "filechooser/drive_list.h"
+#include "filechooser/file_list.h"
+#include "filechooser/folder_list.h"
+#include "mainwindow/frmRSA.h"
+#include "support/chooser.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_drives.h"
+
+namespace {
+
+// The chooser's text for a native folder of drive C.
+QString onDriveC(const QString& nativePath) {
+  return QStringLiteral("c:") + QString(nativePath).replace(u'/', u'\\');
+}
+
+void writeFile(const QString& path) {
+  QFile file(path);
+  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+  file.write("x\r\n");
+}
+
+QStringList itemsOf(const FileList& list) {
+  QStringList names;
+  for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
+  return names;
+}
+
+QStringList itemsOf(const FolderList& list) {
+  QStringList names;
+  for (QTreeWidgetItemIterator it(const_cast<FolderList*>(&list)); *it; ++it) {
+    names << (*it)->text(0);
+  }
+  return names;
+}
+
+QTreeWidgetItem* folderItem(FolderList& list, const QString& text) {
+  for (QTreeWidgetItemIterator it(&list); *it; ++it) {
+    if ((*it)->text(0) == text) return *it;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class TestFileChooser : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void getfilenameComposesTheFullPath_data();
+  void getfilenameComposesTheFullPath();
+  void getfilenameWithoutSelection_data();
+  void getfilenameWithoutSelection();
+  void unreadableDriveReturnsToDriveC_data();
+  void unreadableDriveReturnsToDriveC();
+  void notificationsNestInsideTheSetting();
+  void choosingTheChosenDriveRaisesNothing();
+  void readableDriveKeepsItsCurrentFolder();
+  void folderListShowsAncestorsThenSubfolders();
+  void fileListShowsVisibleFilesSorted();
+  void userOpensAFolder_data();
+  void userOpensAFolder();
+  void folderThatCannotBeReadLeavesTheList_data();
+  void folderThatCannotBeReadLeavesTheList();
+
+ private:
+  std::unique_ptr<QTemporaryDir> cFolder_;
+  std::unique_ptr<QTemporaryDir> dFolder_;
+  std::unique_ptr<ScriptedDialogs> dialogs_;
+  std::unique_ptr<EngineBinding> engine_;
+  std::unique_ptr<frmRSA> window_;
+  QString root_;  // the fixture's folder on drive C, as the chooser shows it
+};
+
+void TestFileChooser::init() {
+  cFolder_ = std::make_unique<QTemporaryDir>();
+  dFolder_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(cFolder_->isValid() && dFolder_->isValid());
+  const QDir c(cFolder_->path());
+  QVERIFY(c.mkpath(QStringLiteral("sub/deeper")) && c.mkpath(QStringLiteral(".hiddenfolder")));
+  for (const char* name : {"gamma.txt", "alpha.txt", "Beta.txt", ".hidden.txt", "sub/inner.txt"}) {
+    writeFile(c.filePath(QString::fromLatin1(name)));
+  }
+  const QDir d(dFolder_->path());
+  QVERIFY(d.mkpath(QStringLiteral("dsub")));
+  writeFile(d.filePath(QStringLiteral("d1.txt")));
+  writeFile(d.filePath(QStringLiteral("dsub/d2.txt")));
+  root_ = onDriveC(cFolder_->path());
+
+  dialogs_ = std::make_unique<ScriptedDialogs>();
+  engine_ = std::make_unique<EngineBinding>(QStringLiteral("recordingengine"),
+                                            QStringLiteral(RECORDING_ENGINE_DIR));
+  window_ = std::make_unique<frmRSA>(*dialogs_, *engine_, testDriveTable(dFolder_->path()));
+}
+
+void TestFileChooser::cleanup() {
+  window_.reset();
+  engine_.reset();
+  dialogs_.reset();
+  dFolder_.reset();
+  cFolder_.reset();
+}
+
+void TestFileChooser::getfilenameComposesTheFullPath_data() {
+  QTest::addColumn<QString>("drive");
+  QTest::addColumn<QString>("folder");  // relative to the fixture's folder on C, or a full path
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("expected");  // relative to the fixture's folder on C, or a full path
+  QTest::newRow("subfolder") << "c:"
+                             << "sub"
+                             << "inner.txt"
+                             << "sub\\inner.txt";
+  QTest::newRow("folder") << "c:"
+                          << ""
+                          << "Beta.txt"
+                          << "Beta.txt";
+  QTest::newRow("drive root") << "d:"
+                              << "d:\\"
+                              << "d1.txt"
+                              << "d:\\d1.txt";
+  QTest::newRow("folder of another drive") << "d:"
+                                           << "d:\\dsub"
+                                           << "d2.txt"
+                                           << "d:\\dsub\\d2.txt";
+}
+
+void TestFileChooser::getfilenameComposesTheFullPath() {
+  QFETCH(QString, drive);
+  QFETCH(QString, folder);
+  QFETCH(QString, file);
+  QFETCH(QString, expected);
+  const auto full = [this](const QString& path) {
+    if (path.startsWith(u"d:")) return path;
+    return path.isEmpty() ? root_ : root_ + u'\\' + path;
+  };
+  window_->drvlist->setDrive(drive);
+  window_->dirlist->setPath(full(folder));
+  QVERIFY(window_->filelist->selectFileName(file));
+  QCOMPARE(window_->getfilename(), full(expected));
+  // An unchanged selection hands the same file to the next step.
+  QCOMPARE(window_->getfilename(), full(expected));
+  QCOMPARE(dialogs_->messages().size(), 0);
+}
+
+void TestFileChooser::getfilenameWithoutSelection_data() {
+  QTest::addColumn<QString>("moveTo");  // "" right after start-up
+  QTest::newRow("after start-up") << "";
+  QTest::newRow("after a folder change") << "sub";
+  QTest::newRow("after a drive change") << "d:";
+}
+
+void TestFileChooser::getfilenameWithoutSelection() {
+  QFETCH(QString, moveTo);
+  if (!moveTo.isEmpty()) {
+    QVERIFY(selectInChooser(*window_, cFolder_->filePath(QStringLiteral("alpha.txt"))));
+    if (moveTo == u"d:") {
+      window_->drvlist->setDrive(moveTo);
+    } else {
+      window_->dirlist->setPath(root_ + u'\\' + moveTo);
+    }
+  }
+  QCOMPARE(window_->filelist->ListIndex(), short{-1});
+  QCOMPARE(window_->getfilename(), QString());
+  QCOMPARE(dialogs_->messages().size(), 1);
+  QCOMPARE(describe(dialogs_->messages().first()),
+           QStringLiteral("No file was chosen | File not selected | information"));
+}
+
+void TestFileChooser::unreadableDriveReturnsToDriveC_data() {
+  QTest::addColumn<QString>("drive");
+  QTest::addColumn<bool>("byUser");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no disk in a:, set by the program")
+      << "a:" << false << "No formatted Disket on drive A:";
+  QTest::newRow("no disk in a:, picked by the user")
+      << "a:" << true << "No formatted Disket on drive A:";
+  QTest::newRow("e: not ready, set by the program")
+      << "e:" << false << "No Disk was found on drive e:";
+  QTest::newRow("e: not ready, picked by the user")
+      << "e:" << true << "No Disk was found on drive e:";
+}
+
+void TestFileChooser::unreadableDriveReturnsToDriveC() {
+  QFETCH(QString, drive);
+  QFETCH(bool, byUser);
+  QFETCH(QString, message);
+  // The current folder of C is the fixture's subfolder, so the way back leads there.
+  window_->dirlist->setPath(root_ + QStringLiteral("\\sub"));
+  QCOMPARE(window_->drvlist->Drive(), QStringLiteral("c:"));
+  if (byUser) {
+    window_->drvlist->setCurrentIndex(window_->drvlist->findText(drive));
+  } else {
+    window_->drvlist->setDrive(drive);
+  }
+  QCOMPARE(dialogs_->messages().size(), 1);
+  QCOMPARE(describe(dialogs_->messages().first()), message + QStringLiteral(" |  | none"));
+  QCOMPARE(window_->drvlist->Drive(), QStringLiteral("c:"));
+  QCOMPARE(window_->drvlist->currentText(), QStringLiteral("c:"));
+  QCOMPARE(window_->dirlist->Path(), root_ + QStringLiteral("\\sub"));
+  QCOMPARE(window_->filelist->Path(), root_ + QStringLiteral("\\sub"));
+  QCOMPARE(itemsOf(*window_->filelist), QStringList{QStringLiteral("inner.txt")});
+}
+
+void TestFileChooser::notificationsNestInsideTheSetting() {
+  window_->drvlist->setDrive(QStringLiteral("d:"));
+  QCOMPARE(window_->dirlist->Path(), QStringLiteral("d:\\"));
+  // Listeners connected after the window's handlers run when those handlers have ended, so their
+  // order shows which notification ended first.
+  QStringList ended;
+  connect(window_->drvlist, &DriveList::changed, this, [&] {
+    ended << QStringLiteral("drive %1, files of %2, %3 box")
+                 .arg(window_->drvlist->Drive(), window_->filelist->Path())
+                 .arg(dialogs_->messages().size());
+  });
+  connect(window_->dirlist, &FolderList::changed, this, [&] {
+    ended << QStringLiteral("folder %1, files of %2")
+                 .arg(window_->dirlist->Path(), window_->filelist->Path());
+  });
+  window_->drvlist->setDrive(QStringLiteral("a:"));
+  // All of it ran before the setting returned, the inner notifications first.
+  const QStringList expected{
+      QStringLiteral("folder c:\\, files of c:\\"),
+      QStringLiteral("drive c:, files of c:\\, 1 box"),
+      QStringLiteral("drive c:, files of c:\\, 1 box"),
+  };
+  QCOMPARE(ended, expected);
+}
+
+void TestFileChooser::choosingTheChosenDriveRaisesNothing() {
+  window_->dirlist->setPath(root_ + QStringLiteral("\\sub"));
+  QSignalSpy driveChanges(window_->drvlist, &DriveList::changed);
+  QSignalSpy folderChanges(window_->dirlist, &FolderList::changed);
+  window_->drvlist->setDrive(QStringLiteral("c:"));
+  QCOMPARE(driveChanges.size(), 0);
+  QCOMPARE(folderChanges.size(), 0);
+  QCOMPARE(window_->dirlist->Path(), root_ + QStringLiteral("\\sub"));
+}
+
+void TestFileChooser::readableDriveKeepsItsCurrentFolder() {
+  window_->drvlist->setDrive(QStringLiteral("d:"));
+  QCOMPARE(window_->dirlist->Path(), QStringLiteral("d:\\"));
+  QCOMPARE(window_->filelist->Path(), QStringLiteral("d:\\"));
+  QCOMPARE(itemsOf(*window_->filelist), QStringList{QStringLiteral("d1.txt")});
+  QCOMPARE(window_->filelist->ListIndex(), short{-1});
+
+  window_->dirlist->setPath(QStringLiteral("d:\\dsub"));
+  window_->drvlist->setDrive(QStringLiteral("c:"));
+  QCOMPARE(window_->dirlist->Path(), QStringLiteral("c:\\"));
+  window_->drvlist->setDrive(QStringLiteral("d:"));
+  QCOMPARE(window_->dirlist->Path(), QStringLiteral("d:\\dsub"));
+  QCOMPARE(itemsOf(*window_->filelist), QStringList{QStringLiteral("d2.txt")});
+  QCOMPARE(dialogs_->messages().size(), 0);
+}
+
+void TestFileChooser::folderListShowsAncestorsThenSubfolders() {
+  window_->dirlist->setPath(root_ + QStringLiteral("/sub/"));
+  QCOMPARE(window_->dirlist->Path(), root_ + QStringLiteral("\\sub"));
+  QStringList expected{QStringLiteral("c:\\")};
+  expected << cFolder_->path().split(u'/', Qt::SkipEmptyParts);
+  expected << QStringLiteral("sub") << QStringLiteral("deeper");
+  QCOMPARE(itemsOf(*window_->dirlist), expected);
+  QVERIFY(window_->dirlist->currentItem() != nullptr);
+  QCOMPARE(window_->dirlist->currentItem()->text(0), QStringLiteral("sub"));
+  QCOMPARE(window_->dirlist->currentItem()->childCount(), 1);
+
+  window_->dirlist->setPath(QStringLiteral("c:\\"));
+  QCOMPARE(window_->dirlist->topLevelItemCount(), 1);
+  QCOMPARE(window_->dirlist->currentItem(), window_->dirlist->topLevelItem(0));
+}
+
+void TestFileChooser::fileListShowsVisibleFilesSorted() {
+  window_->dirlist->setPath(root_);
+  const QStringList expected{QStringLiteral("alpha.txt"), QStringLiteral("Beta.txt"),
+                             QStringLiteral("gamma.txt")};
+  QCOMPARE(itemsOf(*window_->filelist), expected);
+  QCOMPARE(window_->filelist->ListIndex(), short{-1});
+  window_->filelist->setListIndex(1);
+  QCOMPARE(window_->filelist->FileName(), QStringLiteral("Beta.txt"));
+  QCOMPARE(window_->filelist->ListIndex(), short{1});
+}
+
+void TestFileChooser::userOpensAFolder_data() {
+  QTest::addColumn<QString>("start");  // relative to the fixture's folder
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<bool>("byKeyboard");
+  QTest::addColumn<QString>("expected");  // relative to the fixture's folder
+  QTest::addColumn<QStringList>("files");
+  QTest::newRow("subfolder, double click")
+      << ""
+      << "sub" << false << "\\sub" << QStringList{QStringLiteral("inner.txt")};
+  QTest::newRow("subfolder, Enter") << "\\sub"
+                                    << "deeper" << true << "\\sub\\deeper" << QStringList{};
+  QTest::newRow("ancestor, double click")
+      << "\\sub\\deeper"
+      << "sub" << false << "\\sub" << QStringList{QStringLiteral("inner.txt")};
+}
+
+void TestFileChooser::userOpensAFolder() {
+  QFETCH(QString, start);
+  QFETCH(QString, entry);
+  QFETCH(bool, byKeyboard);
+  QFETCH(QString, expected);
+  QFETCH(QStringList, files);
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_->dirlist->setPath(root_ + start);
+  QSignalSpy folderChanges(window_->dirlist, &FolderList::changed);
+  QTreeWidgetItem* item = folderItem(*window_->dirlist, entry);
+  QVERIFY(item != nullptr);
+  if (byKeyboard) {
+    window_->dirlist->setFocus();
+    window_->dirlist->setCurrentItem(item);
+    QTest::keyClick(window_->dirlist, Qt::Key_Return);
+  } else {
+    const QPoint centre = window_->dirlist->visualItemRect(item).center();
+    // A double click follows the press of its first click.
+    QTest::mousePress(window_->dirlist->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(window_->dirlist->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(window_->dirlist->viewport(), Qt::LeftButton, {}, centre);
+  }
+  QTRY_COMPARE(window_->dirlist->Path(), root_ + expected);
+  QCOMPARE(folderChanges.size(), 1);
+  QCOMPARE(window_->filelist->Path(), root_ + expected);
+  QCOMPARE(itemsOf(*window_->filelist), files);
+  QCOMPARE(window_->filelist->ListIndex(), short{-1});
+}
+
+void TestFileChooser::folderThatCannotBeReadLeavesTheList_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("named");  // what the failure's description names
+  QTest::newRow("no disk") << "a:"
+                           << "a:";
+  QTest::newRow("not ready") << "e:\\"
+                             << "e:";
+  QTest::newRow("missing folder") << "c:\\no such folder here"
+                                  << "no such folder here";
+  QTest::newRow("unknown drive") << "q:\\"
+                                 << "q:";
+}
+
+void TestFileChooser::folderThatCannotBeReadLeavesTheList() {
+  QFETCH(QString, path);
+  QFETCH(QString, named);
+  window_->dirlist->setPath(root_);
+  const QStringList before = itemsOf(*window_->dirlist);
+  QSignalSpy folderChanges(window_->dirlist, &FolderList::changed);
+  try {
+    window_->dirlist->setPath(path);
+    QFAIL("setting the path did not fail");
+  } catch (const RuntimeFailure& failure) {
+    QVERIFY2(failure.description().contains(named), qPrintable(failure.description()));
+  }
+  QCOMPARE(window_->dirlist->Path(), root_);
+  QCOMPARE(itemsOf(*window_->dirlist), before);
+  QCOMPARE(folderChanges.size(), 0);
+}
+
+QTEST_MAIN(TestFileChooser)
+#include "test_filechooser.moc"

@@ -1,0 +1,488 @@
+// The main window: its elements and menus, the home state after start-up, Reset, Exit, the close
+// box and the window-wide shortcuts.
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "engine/engine_binding.h"
+#include "filechooser/drive_list.h"
+#include "filechooser/file_list.h"
+#include "filechooser/folder_list.h"
+#include "mainwindow/frmRSA.h"
+#include "recording_engine.h"
+#include "support/chooser.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_drives.h"
+
+namespace {
+
+// What can be seen of the window and what it holds, for before-and-after comparisons.
+QString snapshot(frmRSA& window) {
+  QStringList parts;
+  parts << window.drvlist->Drive() << window.dirlist->Path() << window.filelist->Path()
+        << QString::number(window.filelist->ListIndex()) << window.frameselfile->title();
+  for (QWidget* element : std::initializer_list<QWidget*>{
+           window.cmdgo, window.cmddecstep2, window.cmddecstep3, window.cmdencstep2,
+           window.cmdencstep3, window.txtfile, window.framedecfile}) {
+    parts << element->objectName() + (element->isVisibleTo(&window) ? u'+' : u'-') +
+                 (element->isEnabled() ? u'E' : u'e');
+  }
+  parts << window.txtfile->toPlainText();
+  for (QRadioButton* option : window.optencdec) parts << QString(option->isChecked() ? u'x' : u'o');
+  parts << window.encsrcfile << window.enckeyfile << window.encnfile << window.decsrcfile
+        << window.deckeyfile << window.decnfile;
+  return parts.join(u" | ");
+}
+
+QStringList visibleFilesOfRoot() {
+  const QDir root(QStringLiteral("/"));
+  QStringList names;
+  for (const QString& name : root.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+    if (!name.startsWith(u'.')) names << name;
+  }
+  return names;
+}
+
+QStringList itemsOf(const FileList& list) {
+  QStringList names;
+  for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
+  return names;
+}
+
+QString accessibleName(QObject* object) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+  return face == nullptr ? QStringLiteral("(none)") : face->text(QAccessible::Name);
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void homeStateAfterStartUp();
+  void elementsLieWhereTheLayoutPutsThem_data();
+  void elementsLieWhereTheLayoutPutsThem();
+  void framesLieBehindAndNextButtonsStack();
+  void tabOrderFollowsTheTable();
+  void noButtonIsADefault();
+  void menusHoldTheirItems();
+  void everyElementHasAnAccessibleName();
+  void resetRightAfterStartUpChangesNothing();
+  void resetBringsTheChooserBackToC();
+  void resetWhileAWizardWaits_data();
+  void resetWhileAWizardWaits();
+  void exitSaysGoodbyeThenCloses_data();
+  void exitSaysGoodbyeThenCloses();
+  void closeBoxClosesSilently();
+  void resetShortcutWorksFromAnywhere_data();
+  void resetShortcutWorksFromAnywhere();
+  void aboutShortcutOpensTheAboutWindow();
+
+ private:
+  void showAndActivate();
+
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<ScriptedDialogs> dialogs_;
+  std::unique_ptr<EngineBinding> engine_;
+  std::unique_ptr<frmRSA> window_;
+};
+
+void TestMainWindow::init() {
+  recording_reset();
+  folder_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(folder_->isValid());
+  const QDir folder(folder_->path());
+  QVERIFY(folder.mkpath(QStringLiteral("sub")));
+  for (const char* name : {"plain.txt", "sub/e.txt", "sub/n.txt"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("5\r\n");
+  }
+  dialogs_ = std::make_unique<ScriptedDialogs>();
+  engine_ = std::make_unique<EngineBinding>(QStringLiteral("recordingengine"),
+                                            QStringLiteral(RECORDING_ENGINE_DIR));
+  window_ = std::make_unique<frmRSA>(*dialogs_, *engine_, testDriveTable(folder_->path()));
+}
+
+void TestMainWindow::cleanup() {
+  window_.reset();
+  engine_.reset();
+  dialogs_.reset();
+  folder_.reset();
+}
+
+void TestMainWindow::showAndActivate() {
+  window_->show();
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void TestMainWindow::homeStateAfterStartUp() {
+  showAndActivate();
+  frmRSA& w = *window_;
+  QCOMPARE(w.windowTitle(), QStringLiteral("RSA"));
+  QCOMPARE(w.drvlist->Drive(), QStringLiteral("c:"));
+  QCOMPARE(w.dirlist->Path(), QStringLiteral("c:\\"));
+  QCOMPARE(w.filelist->Path(), QStringLiteral("c:\\"));
+  QCOMPARE(itemsOf(*w.filelist), visibleFilesOfRoot());
+  QCOMPARE(w.filelist->ListIndex(), short{-1});
+  for (QPushButton* next : {w.cmddecstep2, w.cmddecstep3, w.cmdencstep2, w.cmdencstep3}) {
+    QVERIFY2(!next->isVisible(), qPrintable(next->objectName()));
+  }
+  QVERIFY(w.cmdgo->isVisible() && w.cmdgo->isEnabled());
+  QVERIFY(!w.txtfile->isVisible());
+  QVERIFY(!w.framedecfile->isVisible());
+  QVERIFY(w.txtfile->isReadOnly());
+  QVERIFY(w.txtfile->toPlainText().isEmpty());
+  QVERIFY(!w.optencdec[0]->isChecked() && !w.optencdec[1]->isChecked());
+  QCOMPARE(w.optencdec[0]->text(), QStringLiteral("Encrypt"));
+  QCOMPARE(w.optencdec[1]->text(), QStringLiteral("Decrypt"));
+  QCOMPARE(w.frameselfile->title(), QStringLiteral("Select File to encrypt/decrypt"));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.drvlist));
+  for (const QString* path :
+       {&w.encsrcfile, &w.enckeyfile, &w.encnfile, &w.decsrcfile, &w.deckeyfile, &w.decnfile}) {
+    QVERIFY(path->isEmpty());
+  }
+  QCOMPARE(dialogs_->messages().size(), 0);
+  // The option buttons form one group.
+  w.optencdec[1]->click();
+  w.optencdec[0]->click();
+  QVERIFY(w.optencdec[0]->isChecked() && !w.optencdec[1]->isChecked());
+}
+
+void TestMainWindow::elementsLieWhereTheLayoutPutsThem_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("twips");
+  QTest::newRow("drvlist") << "drvlist" << QRect(840, 600, 2055, 315);
+  QTest::newRow("dirlist") << "dirlist" << QRect(840, 1080, 2055, 1890);
+  QTest::newRow("filelist") << "filelist" << QRect(3000, 600, 1815, 2430);
+  QTest::newRow("frameselfile") << "frameselfile" << QRect(600, 240, 4455, 3015);
+  QTest::newRow("frameencdec") << "frameencdec" << QRect(5520, 240, 2055, 1335);
+  QTest::newRow("txtfile") << "txtfile" << QRect(840, 3840, 6615, 1815);
+  QTest::newRow("optencdec(0)") << "optencdec(0)" << QRect(5640, 720, 1095, 195);
+  QTest::newRow("optencdec(1)") << "optencdec(1)" << QRect(5640, 1080, 1095, 315);
+  QTest::newRow("cmdgo") << "cmdgo" << QRect(6720, 840, 615, 375);
+  QTest::newRow("cmddecstep2") << "cmddecstep2" << QRect(5520, 1800, 975, 375);
+  QTest::newRow("cmddecstep3") << "cmddecstep3" << QRect(5520, 1800, 975, 375);
+  QTest::newRow("cmdencstep2") << "cmdencstep2" << QRect(5520, 1800, 975, 375);
+  QTest::newRow("cmdencstep3") << "cmdencstep3" << QRect(5520, 1800, 975, 375);
+  QTest::newRow("framedecfile") << "framedecfile" << QRect(600, 3480, 7095, 2415);
+  QTest::newRow("cmdreset") << "cmdreset" << QRect(5640, 2760, 855, 375);
+  QTest::newRow("cmdexit") << "cmdexit" << QRect(6600, 2760, 855, 375);
+  QTest::newRow("framemenu") << "framemenu" << QRect(5400, 2400, 2295, 855);
+  QTest::newRow("client area") << "" << QRect(0, 0, 7920, 6060);
+}
+
+void TestMainWindow::elementsLieWhereTheLayoutPutsThem() {
+  QFETCH(QString, name);
+  QFETCH(QRect, twips);
+  showAndActivate();
+  const qreal dpiX = window_->screen()->logicalDotsPerInchX();
+  const qreal dpiY = window_->screen()->logicalDotsPerInchY();
+  const auto pixels = [](int value, qreal dpi) { return qRound(value * dpi / 1440.0); };
+  const QRect expected(QPoint(pixels(twips.left(), dpiX), pixels(twips.top(), dpiY)),
+                       QPoint(pixels(twips.left() + twips.width(), dpiX) - 1,
+                              pixels(twips.top() + twips.height(), dpiY) - 1));
+  QWidget* client = window_->centralWidget();
+  if (name.isEmpty()) {
+    QCOMPARE(client->size(), expected.size());
+    QCOMPARE(client->mapTo(window_.get(), QPoint(0, 0)).y(), window_->menuBar()->height());
+    return;
+  }
+  auto* element = window_->findChild<QWidget*>(name);
+  QVERIFY2(element != nullptr, qPrintable(name));
+  // Every element sits directly in the client area: no frame owns any of them.
+  QCOMPARE(element->parentWidget(), client);
+  QCOMPARE(element->geometry(), expected);
+}
+
+void TestMainWindow::framesLieBehindAndNextButtonsStack() {
+  showAndActivate();
+  frmRSA& w = *window_;
+  QWidget* client = w.centralWidget();
+  const auto topAt = [client](QWidget* element) {
+    return client->childAt(element->geometry().center());
+  };
+  // Each element inside a frame's rectangle is drawn over the frame.
+  for (QWidget* element : std::initializer_list<QWidget*>{w.drvlist, w.filelist, w.optencdec[0],
+                                                          w.cmdgo, w.cmdreset, w.cmdexit}) {
+    QWidget* hit = topAt(element);
+    QVERIFY2(hit == element || element->isAncestorOf(hit), qPrintable(element->objectName()));
+  }
+  w.txtfile->show();
+  w.framedecfile->show();
+  QVERIFY(w.txtfile->isAncestorOf(topAt(w.txtfile)));
+  // Hiding a frame leaves the elements in its area as they are.
+  w.framedecfile->hide();
+  QVERIFY(w.txtfile->isVisible());
+
+  // From the top: cmdencstep3, cmdencstep2, cmddecstep3, cmddecstep2.
+  const QList<QPushButton*> stack{w.cmdencstep3, w.cmdencstep2, w.cmddecstep3, w.cmddecstep2};
+  for (QPushButton* next : stack) next->show();
+  for (QPushButton* next : stack) {
+    QCOMPARE(topAt(next), static_cast<QWidget*>(next));
+    next->hide();
+  }
+}
+
+void TestMainWindow::tabOrderFollowsTheTable() {
+  frmRSA& w = *window_;
+  const QList<QWidget*> expected{w.drvlist,      w.dirlist,      w.filelist,    w.txtfile,
+                                 w.optencdec[0], w.optencdec[1], w.cmdgo,       w.cmddecstep2,
+                                 w.cmddecstep3,  w.cmdencstep2,  w.cmdencstep3, w.cmdreset,
+                                 w.cmdexit};
+  QList<QWidget*> chain;
+  QWidget* next = w.drvlist;
+  do {
+    if (expected.contains(next)) chain << next;
+    next = next->nextInFocusChain();
+  } while (next != w.drvlist && chain.size() < expected.size());
+  QCOMPARE(chain, expected);
+  for (QGroupBox* frame : {w.frameselfile, w.frameencdec, w.framedecfile, w.framemenu}) {
+    QCOMPARE(frame->focusPolicy(), Qt::NoFocus);
+  }
+}
+
+void TestMainWindow::noButtonIsADefault() {
+  for (QPushButton* button : window_->centralWidget()->findChildren<QPushButton*>()) {
+    QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
+  }
+}
+
+void TestMainWindow::menusHoldTheirItems() {
+  frmRSA& w = *window_;
+  const QList<QAction*> bar = w.menuBar()->actions();
+  QCOMPARE(bar.size(), 2);
+  QCOMPARE(bar[0]->menu(), w.mnufile);
+  QCOMPARE(bar[1]->menu(), w.mnuabout);
+  QCOMPARE(w.mnufile->title(), QStringLiteral("&File"));
+  QCOMPARE(w.mnuabout->title(), QStringLiteral("&About"));
+  // Caption and shortcut of each item, in menu order; "-" is a separator.
+  const auto describeMenu = [](QMenu* menu) {
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+      const QString off =
+          action->isEnabled() && action->isVisible() ? QString() : QStringLiteral("(off) ");
+      items << off + (action->isSeparator()
+                          ? QStringLiteral("-")
+                          : action->text() + u' ' +
+                                action->shortcut().toString(QKeySequence::PortableText));
+    }
+    return items;
+  };
+  const QStringList file{QStringLiteral("&Encrypt Ctrl+E"),
+                         QStringLiteral("&Decrypt Ctrl+D"),
+                         QStringLiteral("&Find d from e Ctrl+F"),
+                         QStringLiteral("Generate &prime Ctrl+P"),
+                         QStringLiteral("Calulate &n Ctrl+N"),
+                         QStringLiteral("&Reset Ctrl+T"),
+                         QStringLiteral("-"),
+                         QStringLiteral("E&xit Ctrl+X")};
+  QCOMPARE(describeMenu(w.mnufile), file);
+  const QStringList about{QStringLiteral("About &RSA Ctrl+R"), QStringLiteral("-"),
+                          QStringLiteral("&Help Ctrl+H")};
+  QCOMPARE(describeMenu(w.mnuabout), about);
+  QCOMPARE(w.mnufile->actions().at(6), w.mnufileseparator);
+  QCOMPARE(w.mnuabout->actions().at(1), w.mnuaboutseparator);
+  for (QAction* action : w.mnufile->actions() + w.mnuabout->actions()) {
+    QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+  }
+}
+
+void TestMainWindow::everyElementHasAnAccessibleName() {
+  frmRSA& w = *window_;
+  const QList<std::pair<QObject*, QString>> expected{
+      {w.dirlist, QStringLiteral("Folders")},
+      {w.filelist, QStringLiteral("Files")},
+      {w.frameselfile, QStringLiteral("Select File to encrypt/decrypt")},
+      {w.frameencdec, QStringLiteral("Select operation")},
+      {w.txtfile, QStringLiteral("Decrypted text")},
+      {w.optencdec[0], QStringLiteral("Encrypt")},
+      {w.optencdec[1], QStringLiteral("Decrypt")},
+      {w.cmdgo, QStringLiteral("Go")},
+      {w.cmddecstep2, QStringLiteral("Next >>")},
+      {w.cmddecstep3, QStringLiteral("Next >>")},
+      {w.cmdencstep2, QStringLiteral("Next >>")},
+      {w.cmdencstep3, QStringLiteral("Next >>")},
+      {w.framedecfile, QStringLiteral("Decrypted file")},
+      {w.cmdreset, QStringLiteral("Reset")},
+      {w.cmdexit, QStringLiteral("Exit")},
+      {w.framemenu, QStringLiteral("Menu")},
+  };
+  for (const auto& [element, name] : expected) QCOMPARE(accessibleName(element), name);
+  // Qt names a drop-down list after its chosen entry on this system and tells its purpose in
+  // the description.
+  QAccessibleInterface* drive = QAccessible::queryAccessibleInterface(w.drvlist);
+  QCOMPARE(drive->text(QAccessible::Value), QStringLiteral("c:"));
+  QVERIFY2(drive->text(QAccessible::Name).contains(QStringLiteral("Drive")) ||
+               drive->text(QAccessible::Description).contains(QStringLiteral("Drive")),
+           qPrintable(drive->text(QAccessible::Description)));
+  // The frame's name follows the caption that tells the user what to select.
+  w.frameselfile->setTitle(QStringLiteral("Select file containing n"));
+  QCOMPARE(accessibleName(w.frameselfile), QStringLiteral("Select file containing n"));
+  // Hidden "Next >>" buttons are not offered.
+  QVERIFY(QAccessible::queryAccessibleInterface(w.cmdencstep2)->state().invisible);
+}
+
+void TestMainWindow::resetRightAfterStartUpChangesNothing() {
+  const QString before = snapshot(*window_);
+  window_->cmdreset->click();
+  QCOMPARE(snapshot(*window_), before);
+  QCOMPARE(dialogs_->messages().size(), 0);
+}
+
+void TestMainWindow::resetBringsTheChooserBackToC() {
+  const QString home = snapshot(*window_);
+  window_->drvlist->setDrive(QStringLiteral("d:"));
+  window_->dirlist->setPath(QStringLiteral("d:\\sub"));
+  QVERIFY(window_->filelist->selectFileName(QStringLiteral("e.txt")));
+  window_->cmdreset->click();
+  QCOMPARE(snapshot(*window_), home);
+  QCOMPARE(window_->drvlist->currentText(), QStringLiteral("c:"));
+}
+
+void TestMainWindow::resetWhileAWizardWaits_data() {
+  QTest::addColumn<bool>("decrypting");
+  QTest::addColumn<bool>("textShown");  // the text of an earlier decryption is on show
+  QTest::newRow("encryption at its second step") << false << false;
+  QTest::newRow("decryption at its second step") << true << false;
+  QTest::newRow("encryption, earlier decrypted text shown") << false << true;
+}
+
+void TestMainWindow::resetWhileAWizardWaits() {
+  QFETCH(bool, decrypting);
+  QFETCH(bool, textShown);
+  frmRSA& w = *window_;
+  const QString home = snapshot(w);
+  // Values that earlier completed runs left behind.
+  w.encsrcfile = w.decsrcfile = QStringLiteral("c:\\old.txt");
+  w.enckeyfile = w.deckeyfile = QStringLiteral("c:/old-key.txt");
+  w.encnfile = w.decnfile = QStringLiteral("c:/old-n.txt");
+  if (textShown) {
+    w.txtfile->setPlainText(QStringLiteral("hello"));
+    w.txtfile->show();
+    w.framedecfile->show();
+  }
+  QVERIFY(selectInChooser(w, folder_->filePath(QStringLiteral("plain.txt"))));
+  if (decrypting) {
+    w.mnufiledecrypt->trigger();
+  } else {
+    w.mnufileencrypt->trigger();
+  }
+  QPushButton* waiting = decrypting ? w.cmddecstep2 : w.cmdencstep2;
+  QVERIFY(waiting->isVisibleTo(&w));
+  QVERIFY(!w.cmdgo->isEnabled());
+  QVERIFY(w.frameselfile->title() != QStringLiteral("Select File to encrypt/decrypt"));
+
+  w.cmdreset->click();
+  QString expected = home;
+  if (textShown) {
+    expected.replace(QStringLiteral("framedecfile-E |  | "),
+                     QStringLiteral("framedecfile-E | hello | "));
+  }
+  QCOMPARE(snapshot(w), expected);
+  QCOMPARE(w.txtfile->toPlainText(), textShown ? QStringLiteral("hello") : QString());
+  QCOMPARE(recording_call_count(), 0);
+}
+
+void TestMainWindow::exitSaysGoodbyeThenCloses_data() {
+  QTest::addColumn<QString>("way");
+  QTest::newRow("button") << "button";
+  QTest::newRow("File > Exit") << "menu";
+  QTest::newRow("Ctrl+X") << "shortcut";
+}
+
+void TestMainWindow::exitSaysGoodbyeThenCloses() {
+  QFETCH(QString, way);
+  showAndActivate();
+  if (way == u"button") {
+    QTest::mouseClick(window_->cmdexit, Qt::LeftButton);
+  } else if (way == u"menu") {
+    window_->mnufileexit->trigger();
+  } else {
+    QTest::keyClick(window_->filelist, Qt::Key_X, Qt::ControlModifier);
+  }
+  QCOMPARE(dialogs_->messages().size(), 1);
+  QCOMPARE(describe(dialogs_->messages().first()), QStringLiteral("Goodbye! | Exit | information"));
+  QVERIFY(!window_->isVisible());
+}
+
+void TestMainWindow::closeBoxClosesSilently() {
+  showAndActivate();
+  frmRSA& w = *window_;
+  w.encsrcfile = QStringLiteral("c:\\kept.txt");
+  w.cmdencstep2->show();
+  QVERIFY(w.close());
+  QVERIFY(!w.isVisible());
+  QCOMPARE(dialogs_->messages().size(), 0);
+  // No Reset ran.
+  QCOMPARE(w.encsrcfile, QStringLiteral("c:\\kept.txt"));
+  QVERIFY(w.cmdencstep2->isVisibleTo(&w));
+}
+
+void TestMainWindow::resetShortcutWorksFromAnywhere_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::newRow("file list") << "filelist";
+  QTest::newRow("folder list") << "dirlist";
+  QTest::newRow("decrypted text") << "txtfile";
+  QTest::newRow("Exit button") << "cmdexit";
+}
+
+void TestMainWindow::resetShortcutWorksFromAnywhere() {
+  QFETCH(QString, focus);
+  showAndActivate();
+  frmRSA& w = *window_;
+  const QString home = snapshot(w);
+  w.dirlist->setPath(QStringLiteral("d:\\sub"));
+  w.cmdencstep3->show();
+  w.cmdgo->setEnabled(false);
+  w.encnfile = QStringLiteral("c:/n.txt");
+  w.txtfile->show();
+  w.framedecfile->show();
+  auto* target = w.findChild<QWidget*>(focus);
+  QVERIFY(target != nullptr);
+  target->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), target);
+  QTest::keyClick(target, Qt::Key_T, Qt::ControlModifier);
+  QCOMPARE(snapshot(w), home);
+}
+
+void TestMainWindow::aboutShortcutOpensTheAboutWindow() {
+  showAndActivate();
+  QString opened;
+  // The About window is modal: note which window opened and close it, so the shortcut returns.
+  QTimer closer;
+  connect(&closer, &QTimer::timeout, this, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = modal->windowTitle() + (modal->parentWidget() == window_.get() ? u'+' : u'-');
+      modal->close();
+    }
+  });
+  closer.start(10);
+  QTest::keyClick(window_->filelist, Qt::Key_R, Qt::ControlModifier);
+  closer.stop();
+  QCOMPARE(opened, QStringLiteral("About+"));
+  QVERIFY(window_->isVisible());
+  QCOMPARE(dialogs_->messages().size(), 0);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
