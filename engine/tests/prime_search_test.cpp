@@ -1,0 +1,133 @@
+// The prime search inside the engine: sizes, repeatability, a failing random source, the sieve.
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <set>
+#include <vector>
+
+#include "prime/interval_sieve.h"
+#include "prime/prime_search.h"
+#include "prime/search_threads.h"
+#include "prime/small_primes.h"
+#include "prime_test_sources.h"
+
+namespace engine::testing {
+namespace {
+
+std::size_t bitsOf(const mpz_class& n) {
+  return mpz_sizeinbase(n.get_mpz_t(), 2);
+}
+
+TEST(PrimeSearch, FindsPrimesOfExactlyTheRequestedSize) {
+  std::vector<std::size_t> sizes;
+  for (std::size_t bits = 2; bits <= 80; ++bits) sizes.push_back(bits);
+  for (std::size_t bits : {95, 96, 97, 127, 128, 129, 255, 256, 257, 511, 512, 513, 600}) {
+    sizes.push_back(bits);
+  }
+  SeededRandomSource seeded(5);
+  for (const std::size_t bits : sizes) {
+    const mpz_class prime = findRandomPrime(bits, seeded, 3);
+    EXPECT_EQ(bitsOf(prime), bits) << prime.get_str();
+    EXPECT_NE(mpz_probab_prime_p(prime.get_mpz_t(), 40), 0) << bits << ": " << prime.get_str();
+  }
+}
+
+TEST(PrimeSearch, TheSmallestSizesGiveEachOfTheirPrimes) {
+  const std::vector<std::pair<std::size_t, std::set<unsigned long>>> sizes{
+      {2, {2, 3}}, {3, {5, 7}}, {4, {11, 13}}, {5, {17, 19, 23, 29, 31}}};
+  for (const auto& [bits, primes] : sizes) {
+    std::set<unsigned long> seen;
+    for (std::uint64_t seed = 0; seed < 60; ++seed) {
+      SeededRandomSource seeded(seed);
+      seen.insert(findRandomPrime(bits, seeded, 2).get_ui());
+    }
+    EXPECT_EQ(seen, primes) << bits << " bits";
+  }
+}
+
+TEST(PrimeSearch, TheSameSeedGivesTheSamePrime) {
+  for (const std::size_t bits : {64, 300, 1024}) {
+    SeededRandomSource first(42);
+    SeededRandomSource again(42);
+    SeededRandomSource other(43);
+    const mpz_class prime = findRandomPrime(bits, first, 1);
+    EXPECT_EQ(findRandomPrime(bits, again, 1), prime) << bits;
+    EXPECT_NE(findRandomPrime(bits, other, 1), prime) << bits;
+  }
+}
+
+TEST(PrimeSearch, AFailingRandomSourceEndsTheSearch) {
+  // Dry from the start, after the first start, and in the middle of the confirming rounds.
+  for (const std::size_t bytes : {0, 64, 200}) {
+    for (const unsigned threads : {1U, 4U}) {
+      FailingRandomSource failing(bytes);
+      EXPECT_THROW(findRandomPrime(512, failing, threads), RandomSourceFailure)
+          << bytes << " bytes, " << threads << " threads";
+    }
+  }
+  FailingRandomSource failing;
+  EXPECT_THROW(findRandomPrime(2, failing, 1), RandomSourceFailure);
+}
+
+TEST(IntervalSieve, StrikesExactlyTheMultiplesOfItsPrimes) {
+  const std::vector<std::uint32_t> kept = oddPrimesBelow(1000);
+  const std::uint32_t window = 256;
+  IntervalSieve sieve(kept, window);
+  const mpz_class start = (mpz_class(1) << 200) + 1;
+  // Primes up to 100000 strike the first window, those below 1000 every window.
+  ASSERT_TRUE(sieve.restart(start, 100000, neverStop()));
+  const auto smallestFactorBelow = [&](const mpz_class& n, std::uint32_t limit) {
+    for (std::uint32_t p = 3; p < limit; p += 2) {
+      if (mpz_divisible_ui_p(n.get_mpz_t(), p) != 0) return true;
+    }
+    return false;
+  };
+  std::uint64_t expected = 0;
+  for (int survivors = 0; survivors < 150; ++survivors) {
+    const std::uint64_t i = sieve.nextSurvivor();
+    for (; expected < i; ++expected) {
+      const mpz_class skipped = start + 2 * mpz_class(static_cast<unsigned long>(expected));
+      EXPECT_TRUE(smallestFactorBelow(skipped, expected < window ? 100000 : 1000)) << expected;
+    }
+    const mpz_class survivor = start + 2 * mpz_class(static_cast<unsigned long>(i));
+    EXPECT_FALSE(smallestFactorBelow(survivor, i < window ? 100000 : 1000)) << i;
+    expected = i + 1;
+  }
+  EXPECT_GT(expected, 2 * window) << "the survivors should reach the third window";
+}
+
+TEST(SmallPrimes, SegmentsAgreeWithOneSieve) {
+  const std::vector<std::uint32_t> all = oddPrimesBelow(3000000);
+  std::vector<std::uint32_t> segmented;
+  ASSERT_TRUE(forEachPrimeBetween(
+      1000, 3000000,
+      [&](std::span<const std::uint32_t> run) {
+        segmented.insert(segmented.end(), run.begin(), run.end());
+      },
+      neverStop()));
+  const std::vector<std::uint32_t> expected(std::lower_bound(all.begin(), all.end(), 1000U),
+                                            all.end());
+  EXPECT_EQ(segmented, expected);
+}
+
+TEST(SearchThreads, FollowTheAffinityMask) {
+  cpu_set_t original;
+  ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+  const int available = CPU_COUNT(&original);
+  EXPECT_EQ(searchThreadCount(), static_cast<unsigned>(available));
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &original)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(searchThreadCount(), 1U);
+  ASSERT_EQ(sched_setaffinity(0, sizeof original, &original), 0);
+}
+
+}  // namespace
+}  // namespace engine::testing
