@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,15 +12,24 @@
 
 #include "dialogs/dialogs.h"
 #include "engine/engine_binding.h"
+#include "filechooser/drive_list.h"
+#include "filechooser/file_list.h"
+#include "filechooser/folder_list.h"
 #include "mainwindow/frmRSA.h"
 #include "recording_engine.h"
+#include "support/chooser.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_drives.h"
 
 namespace {
 
-// A machine with drive "c:" only, as the window needs it for its home state.
 drives::DriveTable keyToolsDriveTable() {
-  return drives::DriveTable({drives::Drive{'c', "/", drives::DriveState::ready, ""}});
+  return testDriveTable(QDir::tempPath());
+}
+
+// "/tmp/x/a.txt" as a user types it: "c:\tmp\x\a.txt".
+QString typedPath(const QString& nativePath) {
+  return QStringLiteral("c:") + QDir::cleanPath(nativePath).replace(u'/', u'\\');
 }
 
 // Everything of the window that a command could change, one line each.
@@ -37,7 +47,10 @@ QString describeWindowState(const frmRSA& window) {
         << "framedecfile " + shown(window.framedecfile) << "encsrcfile " + window.encsrcfile
         << "enckeyfile " + window.enckeyfile << "encnfile " + window.encnfile
         << "decsrcfile " + window.decsrcfile << "deckeyfile " + window.deckeyfile
-        << "decnfile " + window.decnfile;
+        << "decnfile " + window.decnfile << "drvlist " + window.drvlist->Drive()
+        << "dirlist " + window.dirlist->Path() << "filelist " + window.filelist->Path()
+        << QStringLiteral("filelist index %1 ").arg(window.filelist->ListIndex()) +
+               window.filelist->FileName();
   return lines.join(u'\n');
 }
 
@@ -115,6 +128,7 @@ class KeyToolsTest : public QObject {
   void numberOfBitsThatIsNoNumberGoesToTheTrap();
   void missingEngineLibraryGoesToTheTrap_data();
   void missingEngineLibraryGoesToTheTrap();
+  void keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas();
 };
 
 void KeyToolsTest::commandRunsAsScripted_data() {
@@ -292,6 +306,56 @@ void KeyToolsTest::missingEngineLibraryGoesToTheTrap() {
   menuItem(window, command)->trigger();
   QCOMPARE(dialogs.prompts().size(), 2 * answers.size());
   QCOMPARE(dialogs.messages().size(), 2);
+}
+
+void KeyToolsTest::keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas() {
+  const QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  const QString plain = folder.filePath(QStringLiteral("plain.txt"));
+  const QString efile = folder.filePath(QStringLiteral("e.txt"));
+  const QString nfile = folder.filePath(QStringLiteral("n.txt"));
+  for (const QString& path : {plain, efile, nfile}) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("7\r\n");
+  }
+  ScriptedDialogs dialogs;
+  EngineBinding engine(QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR));
+  frmRSA window(dialogs, engine, keyToolsDriveTable());
+  window.show();
+
+  // The encryption wizard at its second step: text file and e file chosen, "Next >>" to the n
+  // file showing, and the e file still selected in the chooser.
+  QVERIFY(selectInChooser(window, plain));
+  window.mnufileencrypt->trigger();
+  QVERIFY(selectInChooser(window, efile));
+  window.cmdencstep2->click();
+  QVERIFY(window.cmdencstep3->isVisibleTo(&window));
+  QCOMPARE(window.enckeyfile, typedPath(efile));
+  dialogs.clear();
+  const QString midway = describeWindowState(window);
+
+  for (const char* answer :
+       {"pq.txt", "n-out.txt", "e.txt", "pq.txt", "d-out.txt", "16", "prime.txt"}) {
+    dialogs.answer(answer);
+  }
+  window.mnufilecalculaten->trigger();
+  window.mnufilefinddfrome->trigger();
+  window.mnufilegenerateprime->trigger();
+  QCOMPARE(messagesShown(dialogs), (QStringList{nDone, dDone, primeDone}));
+  QCOMPARE(describeWindowState(window), midway);
+
+  // The wizard goes on from where it was, with the files chosen before the key tools ran.
+  recording_reset();
+  QVERIFY(selectInChooser(window, nfile));
+  dialogs.answer(typedPath(folder.filePath(QStringLiteral("cipher.txt"))));
+  window.cmdencstep3->click();
+  const QStringList calls = engineCalls();
+  QVERIFY(!calls.isEmpty());
+  QVERIFY2(calls.first().startsWith(QStringLiteral("encryptmsg(55|c:") + QDir::cleanPath(efile) +
+                                    u'|' + QStringLiteral("c:") + QDir::cleanPath(nfile) + u'|'),
+           qPrintable(calls.first()));
+  QCOMPARE(dialogs.messages().last().text, QStringLiteral("File successfully encrypted"));
 }
 
 QTEST_MAIN(KeyToolsTest)

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "dialogs/dialogs.h"
 #include "engine/engine_binding.h"
@@ -70,7 +71,11 @@ class KeyToolsRealEngineTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { QVERIFY(folder.isValid()); }
+  // Each test in a folder of its own.
+  void init() {
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+  }
 
   void textbookKeyGivesNAndD();
   void engineFailuresGiveTheFailureBoxes();
@@ -78,9 +83,9 @@ class KeyToolsRealEngineTest : public QObject {
   void generatedPrimeHasExactlyTheBitsAsked();
 
  private:
-  QString file(const QString& name) const { return folder.filePath(name); }
+  QString file(const QString& name) const { return folder->filePath(name); }
 
-  QTemporaryDir folder;
+  std::unique_ptr<QTemporaryDir> folder;
 };
 
 void KeyToolsRealEngineTest::textbookKeyGivesNAndD() {
