@@ -4,11 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
 #include "drives/drive_table.h"
+#include "mainwindow/frmRSA.h"
 #include "recording_engine.h"
+#include "support/scripted_dialogs.h"
 
 namespace wizardtest {
 
@@ -45,5 +50,49 @@ inline QStringList recordedCalls() {
   for (int i = 0; i < recording_call_count(); ++i) calls << QString::fromUtf8(recording_call(i));
   return calls;
 }
+
+inline QString shown(const QWidget* widget) {
+  return widget->isVisibleTo(widget->window()) ? QStringLiteral("shown") : QStringLiteral("hidden");
+}
+
+// What the wizards show of their progress, one item each.
+inline QStringList wizardState(const frmRSA& window) {
+  QStringList state;
+  for (const QPushButton* next :
+       {window.cmdencstep2, window.cmdencstep3, window.cmddecstep2, window.cmddecstep3}) {
+    if (next->isVisibleTo(&window)) state << next->objectName();
+  }
+  state << (window.cmdgo->isEnabled() ? QStringLiteral("go enabled")
+                                      : QStringLiteral("go disabled"))
+        << window.frameselfile->title()
+        << QStringLiteral("text ") + shown(window.txtfile) + u'/' + shown(window.framedecfile);
+  return state;
+}
+
+inline QStringList encryptionVariables(const frmRSA& window) {
+  return {window.encsrcfile, window.enckeyfile, window.encnfile};
+}
+
+inline QStringList decryptionVariables(const frmRSA& window) {
+  return {window.decsrcfile, window.deckeyfile, window.decnfile};
+}
+
+inline const QString homeCaption = QStringLiteral("Select File to encrypt/decrypt");
+
+inline QStringList homeState(const char* display = "hidden") {
+  const QString both = QString::fromLatin1(display);
+  return {QStringLiteral("go enabled"), homeCaption, QStringLiteral("text ") + both + u'/' + both};
+}
+
+// Every box shown so far as "text | title | icon", then forgets them.
+inline QStringList takeMessages(ScriptedDialogs& dialogs) {
+  QStringList shownMessages;
+  for (const ShownMessage& message : dialogs.messages()) shownMessages << describe(message);
+  dialogs.clear();
+  return shownMessages;
+}
+
+inline const QString outputPromptText = QStringLiteral(
+    "Enter the output file path to store encrypted file\r\nEx. c:\\zeblo\\output.txt");
 
 }  // namespace wizardtest

@@ -1,0 +1,136 @@
+// "Go" with each choice of operation and with none, in the real window with scripted dialogs and
+// the recording engine.
+
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "engine/engine_binding.h"
+#include "filechooser/file_list.h"
+#include "support/chooser.h"
+#include "support/test_drives.h"
+#include "test_wizard_helpers.h"
+
+using namespace wizardtest;
+
+class TestGoButton : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder_;
+  EngineBinding engine_{QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR)};
+  std::unique_ptr<ScriptedDialogs> dialogs_;
+  std::unique_ptr<frmRSA> window_;
+
+  QString native(const QString& name) const { return folder_.filePath(name); }
+  void select(const QString& name) {
+    QVERIFY2(selectInChooser(*window_, native(name)), qPrintable(name));
+  }
+  void clickGo() { QTest::mouseClick(window_->cmdgo, Qt::LeftButton); }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(folder_.isValid());
+    for (const char* name : {"plain.txt", "e.txt", "n.txt"}) writeFile(native(name), "1\r\n");
+  }
+
+  void init() {
+    recording_reset();
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    window_ = std::make_unique<frmRSA>(*dialogs_, engine_, testDriveTable(folder_.path()));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void cleanup() {
+    window_.reset();
+    dialogs_->verifyAllAnswered();
+    dialogs_.reset();
+  }
+
+  void withoutChoiceAsksForOne() {
+    select(QStringLiteral("plain.txt"));
+    clickGo();
+    QCOMPARE(takeMessages(*dialogs_),
+             QStringList{"Select operation (encryption/decryption) | Go click | information"});
+    QCOMPARE(wizardState(*window_), homeState());
+    QCOMPARE(encryptionVariables(*window_), (QStringList{"", "", ""}));
+    QCOMPARE(decryptionVariables(*window_), (QStringList{"", "", ""}));
+  }
+
+  void eachChoiceStartsItsWizard_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QStringList>("state");
+    QTest::addColumn<QString>("instructions");
+    QTest::newRow("Encrypt") << 0
+                             << QStringList{"cmdencstep2", "go disabled",
+                                            "Select file containing encryption key",
+                                            "text hidden/hidden"}
+                             << "Now select file containing encryption key and click Next";
+    QTest::newRow("Decrypt") << 1
+                             << QStringList{"cmddecstep2", "go disabled",
+                                            "Select file containing decryption key",
+                                            "text hidden/hidden"}
+                             << "Now select file containing decryption key and click Next";
+  }
+
+  void eachChoiceStartsItsWizard() {
+    QFETCH(int, choice);
+    QFETCH(QStringList, state);
+    QFETCH(QString, instructions);
+    QTest::mouseClick(window_->optencdec[static_cast<std::size_t>(choice)], Qt::LeftButton);
+    QVERIFY(window_->optencdec[static_cast<std::size_t>(choice)]->isChecked());
+
+    // Without a file, step 1 ends after the file chooser's message and "Go" stays usable.
+    window_->filelist->setListIndex(-1);
+    clickGo();
+    QCOMPARE(takeMessages(*dialogs_),
+             QStringList{"No file was chosen | File not selected | information"});
+    QCOMPARE(wizardState(*window_), homeState());
+
+    select(QStringLiteral("plain.txt"));
+    clickGo();
+    QCOMPARE(takeMessages(*dialogs_), QStringList{instructions + " | Instructions | information"});
+    QCOMPARE(wizardState(*window_), state);
+    const QString chosen = choice == 0 ? window_->encsrcfile : window_->decsrcfile;
+    QCOMPARE(chosen, driveC(native("plain.txt")));
+  }
+
+  // The choice outlives a completed run; while a wizard waits "Go" is disabled, and the File menu
+  // can still start either wizard.
+  void choiceCarriesOverAndGoWaitsForTheWizard() {
+    window_->optencdec[0]->click();
+    select(QStringLiteral("plain.txt"));
+    clickGo();
+    select(QStringLiteral("e.txt"));
+    QTest::mouseClick(window_->cmdencstep2, Qt::LeftButton);
+    dialogs_->clear();
+    clickGo();
+    QCOMPARE(takeMessages(*dialogs_), QStringList{});
+    QCOMPARE(window_->encsrcfile, driveC(native("plain.txt")));
+
+    window_->mnufiledecrypt->trigger();
+    QCOMPARE(wizardState(*window_),
+             (QStringList{"cmdencstep3", "cmddecstep2", "go disabled",
+                          "Select file containing decryption key", "text hidden/hidden"}));
+
+    window_->cmdreset_Click();
+    dialogs_->clear();
+    select(QStringLiteral("plain.txt"));
+    clickGo();
+    QTest::mouseClick(window_->cmdencstep2, Qt::LeftButton);
+    dialogs_->answer(driveC(native("out.txt")));
+    QTest::mouseClick(window_->cmdencstep3, Qt::LeftButton);
+    QCOMPARE(takeMessages(*dialogs_).last(),
+             QStringLiteral("File successfully encrypted | Encryption complete | information"));
+    QCOMPARE(wizardState(*window_), homeState());
+    QVERIFY(window_->optencdec[0]->isChecked());
+
+    select(QStringLiteral("plain.txt"));
+    clickGo();
+    QCOMPARE(wizardState(*window_).first(), QStringLiteral("cmdencstep2"));
+  }
+};
+
+QTEST_MAIN(TestGoButton)
+#include "test_go_button.moc"

@@ -1,0 +1,155 @@
+// Both wizards clicked through end to end in the real window with the real engine and the
+// textbook key (p = 61, q = 53, e = 17, d = 2753, n = 3233): the cipher file in its layout, and the
+// bytes of the text back exactly.
+
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "engine/engine_binding.h"
+#include "support/chooser.h"
+#include "support/test_drives.h"
+#include "test_wizard_helpers.h"
+#include "text/display_text.h"
+
+using namespace wizardtest;
+
+class TestWizardRoundTrip : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder_;
+  EngineBinding engine_{QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR)};
+  std::unique_ptr<ScriptedDialogs> dialogs_;
+  std::unique_ptr<frmRSA> window_;
+
+  QString native(const QString& name) const { return folder_.filePath(name); }
+
+  void select(const QString& name) {
+    QVERIFY2(selectInChooser(*window_, native(name)), qPrintable(name));
+  }
+
+  // File to encrypt by "Go" with "Encrypt" chosen, then the e and n files, then the output path.
+  void encrypt(const QString& plain, const QString& output) {
+    window_->optencdec[0]->click();
+    select(plain);
+    QTest::mouseClick(window_->cmdgo, Qt::LeftButton);
+    select(QStringLiteral("e.txt"));
+    QTest::mouseClick(window_->cmdencstep2, Qt::LeftButton);
+    select(QStringLiteral("n.txt"));
+    dialogs_->answer(output);
+    QTest::mouseClick(window_->cmdencstep3, Qt::LeftButton);
+  }
+
+  // The same by File > "Decrypt".
+  void decrypt(const QString& cipher, const QString& output) {
+    select(cipher);
+    window_->mnufiledecrypt->trigger();
+    select(QStringLiteral("d.txt"));
+    QTest::mouseClick(window_->cmddecstep2, Qt::LeftButton);
+    select(QStringLiteral("n.txt"));
+    dialogs_->answer(output);
+    QTest::mouseClick(window_->cmddecstep3, Qt::LeftButton);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(folder_.isValid());
+    writeFile(native("e.txt"), "17\n");
+    writeFile(native("d.txt"), "2753\n");
+    writeFile(native("n.txt"), "3233\n");
+  }
+
+  void init() {
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    window_ = std::make_unique<frmRSA>(*dialogs_, engine_, testDriveTable(folder_.path()));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void cleanup() {
+    window_.reset();
+    dialogs_->verifyAllAnswered();
+    dialogs_.reset();
+  }
+
+  void cipherFileLayout() {
+    writeFile(native("ab.txt"), "A\r\n\r\nB\n\xff");
+    encrypt(QStringLiteral("ab.txt"), driveC(native("ab.cipher")));
+    QCOMPARE(dialogs_->prompts().size(), 1);
+    QCOMPARE(dialogs_->prompts()[0].prompt, outputPromptText);
+    QCOMPARE(dialogs_->prompts()[0].title, QStringLiteral("Output file path"));
+    QCOMPARE(
+        takeMessages(*dialogs_),
+        (QStringList{"Now select file containing encryption key and click Next | Instructions | "
+                     "information",
+                     "Now select file containing n and click Next | Instructions | information",
+                     "File successfully encrypted | Encryption complete | information"}));
+    // 65^17, 66^17, 10^17 and 255^17 modulo 3233.
+    QCOMPARE(readFile(native("ab.cipher")), QByteArray("2790+\r\n\r\n524+1096+865+\r\n"));
+    QCOMPARE(wizardState(*window_), homeState());
+    QCOMPARE(encryptionVariables(*window_),
+             (QStringList{driveC(native("ab.txt")), driveCForEngine(native("e.txt")),
+                          driveCForEngine(native("n.txt"))}));
+  }
+
+  void bytesComeBackExactly_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("decrypted");
+    QTest::addColumn<QString>("shownPart");
+    const QByteArray utf8(
+        "Gr\xc3\xbc\xc3\x9f"
+        "e, caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80\r\nZeile 2\r\n");
+    QTest::newRow("utf-8 with accents and emoji") << utf8 << utf8 + "\r\n" << u"café — 😀"_qs;
+    QByteArray everyByte;
+    for (int value = 0; value < 256; ++value) everyByte += static_cast<char>(value);
+    // Byte 13 (CR) ends the first line; every other byte, LF included, stays as it was.
+    QTest::newRow("every byte") << everyByte
+                                << everyByte.left(13) + "\r\n" + everyByte.mid(14) + "\r\n\r\n"
+                                << u"\u20ac\u0081\u201a\u0192"_qs;
+    QTest::newRow("mixed CR, LF and CR LF")
+        << QByteArray("one\rtwo\nthree\r\nfour") << QByteArray("one\r\ntwo\nthree\r\nfour\r\n\r\n")
+        << QStringLiteral("four");
+  }
+
+  void bytesComeBackExactly() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, decrypted);
+    QFETCH(QString, shownPart);
+    writeFile(native("plain.txt"), text);
+    encrypt(QStringLiteral("plain.txt"), driveC(native("cipher.txt")));
+    QCOMPARE(takeMessages(*dialogs_).last(),
+             QStringLiteral("File successfully encrypted | Encryption complete | information"));
+    decrypt(QStringLiteral("cipher.txt"), driveC(native("decrypted.txt")));
+    QCOMPARE(takeMessages(*dialogs_).last(),
+             QStringLiteral("File successfully decrypted | Decryption complete | information"));
+    QCOMPARE(readFile(native("decrypted.txt")), decrypted);
+    // The display keeps showing the text in the home state.
+    QCOMPARE(wizardState(*window_), homeState("shown"));
+    const QString onScreen = window_->txtfile->toPlainText();
+    QVERIFY2(onScreen.contains(shownPart), qPrintable(onScreen));
+    QCOMPARE(decryptionVariables(*window_),
+             (QStringList{driveC(native("cipher.txt")), driveCForEngine(native("d.txt")),
+                          driveCForEngine(native("n.txt"))}));
+  }
+
+  // A cipher file decrypted with a key that does not belong to it: the trap names the place.
+  void wrongKeyIsReportedWithItsPlace() {
+    writeFile(native("plain2.txt"), "xy\r\n");
+    encrypt(QStringLiteral("plain2.txt"), driveC(native("cipher2.txt")));
+    dialogs_->clear();
+    // 7 * 13 = 91 < 3233 parses, but decrypts to codes above 255 for these tokens.
+    writeFile(native("d.txt"), "7\n");
+    decrypt(QStringLiteral("cipher2.txt"), driveC(native("decrypted2.txt")));
+    writeFile(native("d.txt"), "2753\n");
+    const QStringList messages = takeMessages(*dialogs_);
+    QVERIFY2(messages.last().contains(QStringLiteral("of line 1")), qPrintable(messages.last()));
+    QVERIFY2(messages.last().endsWith(QStringLiteral("| Decryption error | exclamation")),
+             qPrintable(messages.last()));
+    QCOMPARE(wizardState(*window_), homeState());
+    QCOMPARE(readFile(native("decrypted2.txt")), QByteArray());
+  }
+};
+
+QTEST_MAIN(TestWizardRoundTrip)
+#include "test_wizard_round_trip.moc"

@@ -1,0 +1,369 @@
+// The steps of both wizards in the real window, with scripted dialogs and the recording engine:
+// what each step shows and leaves, and every way out of step 3.
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "engine/engine_binding.h"
+#include "filechooser/file_list.h"
+#include "support/chooser.h"
+#include "support/test_drives.h"
+#include "test_wizard_helpers.h"
+
+using namespace wizardtest;
+
+namespace {
+
+const QString instructionsForE = QStringLiteral(
+    "Now select file containing encryption key and click Next | Instructions | information");
+const QString instructionsForD = QStringLiteral(
+    "Now select file containing decryption key and click Next | Instructions | information");
+const QString instructionsForN =
+    QStringLiteral("Now select file containing n and click Next | Instructions | information");
+const QString noFileChosen = QStringLiteral("No file was chosen | File not selected | information");
+const QString wrongFilePathEnc = QStringLiteral("Wrong file path | Encrypt message | information");
+const QString wrongFilePathDec = QStringLiteral("Wrong file path | Decrypt message | information");
+const QString encrypted =
+    QStringLiteral("File successfully encrypted | Encryption complete | information");
+const QString decrypted =
+    QStringLiteral("File successfully decrypted | Decryption complete | information");
+const QString keyCaption = QStringLiteral("Select file containing encryption key");
+const QString dKeyCaption = QStringLiteral("Select file containing decryption key");
+const QString nCaption = QStringLiteral("Select file containing n");
+
+}  // namespace
+
+class TestWizardSteps : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder_;
+  EngineBinding engine_{QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR)};
+  std::unique_ptr<ScriptedDialogs> dialogs_;
+  std::unique_ptr<frmRSA> window_;
+
+  QString native(const QString& name) const { return folder_.filePath(name); }
+  QString typed(const QString& name) const { return driveC(native(name)); }
+  void select(const QString& name) {
+    QVERIFY2(selectInChooser(*window_, native(name)), qPrintable(name));
+  }
+  void selectNothing() { window_->filelist->setListIndex(-1); }
+  void click(QPushButton* button) {
+    QVERIFY2(button->isVisibleTo(window_.get()) && button->isEnabled(),
+             qPrintable(button->objectName()));
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  // Steps 1 and 2 of a wizard, started from the File menu.
+  void encryptUpToStep3(const QString& plain) {
+    select(plain);
+    window_->mnufileencrypt->trigger();
+    select(QStringLiteral("e.txt"));
+    click(window_->cmdencstep2);
+    select(QStringLiteral("n.txt"));
+  }
+  void decryptUpToStep3(const QString& cipher) {
+    select(cipher);
+    window_->mnufiledecrypt->trigger();
+    select(QStringLiteral("d.txt"));
+    click(window_->cmddecstep2);
+    select(QStringLiteral("n.txt"));
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(folder_.isValid());
+    writeFile(native("e.txt"), "17\n");
+    writeFile(native("d.txt"), "2753\n");
+    writeFile(native("n.txt"), "3233\n");
+  }
+
+  void init() {
+    recording_reset();
+    writeFile(native("plain.txt"), "Hi\r\n");
+    writeFile(native("cipher.txt"), "72+105+\r\n");
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    window_ = std::make_unique<frmRSA>(*dialogs_, engine_, testDriveTable(folder_.path()));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void cleanup() {
+    window_.reset();
+    dialogs_->verifyAllAnswered();
+    dialogs_.reset();
+  }
+
+  void encryptionStepByStep() {
+    select(QStringLiteral("plain.txt"));
+    window_->mnufileencrypt->trigger();
+    QCOMPARE(takeMessages(*dialogs_), QStringList{instructionsForE});
+    QCOMPARE(wizardState(*window_),
+             (QStringList{"cmdencstep2", "go disabled", keyCaption, "text hidden/hidden"}));
+    QCOMPARE(window_->encsrcfile, typed("plain.txt"));
+
+    select(QStringLiteral("e.txt"));
+    click(window_->cmdencstep2);
+    QCOMPARE(takeMessages(*dialogs_), QStringList{instructionsForN});
+    QCOMPARE(wizardState(*window_),
+             (QStringList{"cmdencstep3", "go disabled", nCaption, "text hidden/hidden"}));
+    QCOMPARE(window_->enckeyfile, typed("e.txt"));
+
+    select(QStringLiteral("n.txt"));
+    dialogs_->answer(typed("out.txt"));
+    click(window_->cmdencstep3);
+    QCOMPARE(takeMessages(*dialogs_), QStringList{encrypted});
+    QCOMPARE(wizardState(*window_), homeState());
+    // The output file is created under the path as typed; the engine gets it with "/".
+    QVERIFY(QFileInfo::exists(native("out.txt")));
+    QCOMPARE(recordedCalls().last(), "putenter(" + driveCForEngine(native("out.txt")) + ")");
+    QCOMPARE(encryptionVariables(*window_),
+             (QStringList{typed("plain.txt"), driveCForEngine(native("e.txt")),
+                          driveCForEngine(native("n.txt"))}));
+  }
+
+  void decryptionStepByStep() {
+    select(QStringLiteral("cipher.txt"));
+    window_->mnufiledecrypt->trigger();
+    QCOMPARE(takeMessages(*dialogs_), QStringList{instructionsForD});
+    QCOMPARE(wizardState(*window_),
+             (QStringList{"cmddecstep2", "go disabled", dKeyCaption, "text hidden/hidden"}));
+
+    select(QStringLiteral("d.txt"));
+    click(window_->cmddecstep2);
+    QCOMPARE(takeMessages(*dialogs_), QStringList{instructionsForN});
+    QCOMPARE(wizardState(*window_),
+             (QStringList{"cmddecstep3", "go disabled", nCaption, "text hidden/hidden"}));
+
+    select(QStringLiteral("n.txt"));
+    dialogs_->answer(typed("out.txt"));
+    click(window_->cmddecstep3);
+    QCOMPARE(takeMessages(*dialogs_), QStringList{decrypted});
+    QCOMPARE(wizardState(*window_), homeState("shown"));
+    QCOMPARE(window_->txtfile->toPlainText(), QStringLiteral("Hi\n"));
+    QCOMPARE(readFile(native("out.txt")), QByteArray("Hi\r\n\r\n"));
+    QCOMPARE(decryptionVariables(*window_),
+             (QStringList{typed("cipher.txt"), driveCForEngine(native("d.txt")),
+                          driveCForEngine(native("n.txt"))}));
+
+    // Step 1 of either wizard hides the decrypted text again, even without a file.
+    selectNothing();
+    window_->mnufileencrypt->trigger();
+    QCOMPARE(takeMessages(*dialogs_), QStringList{noFileChosen});
+    QCOMPARE(wizardState(*window_), homeState());
+  }
+
+  // "" from getfilename at step 2 or 3 leaves the same "Next >>" button to try again.
+  void noFileAtStep2Or3_data() {
+    QTest::addColumn<bool>("decryption");
+    QTest::addColumn<int>("step");
+    QTest::newRow("encryption step 2") << false << 2;
+    QTest::newRow("encryption step 3") << false << 3;
+    QTest::newRow("decryption step 2") << true << 2;
+    QTest::newRow("decryption step 3") << true << 3;
+  }
+
+  void noFileAtStep2Or3() {
+    QFETCH(bool, decryption);
+    QFETCH(int, step);
+    select(decryption ? QStringLiteral("cipher.txt") : QStringLiteral("plain.txt"));
+    decryption ? window_->mnufiledecrypt->trigger() : window_->mnufileencrypt->trigger();
+    if (step == 3) {
+      select(decryption ? QStringLiteral("d.txt") : QStringLiteral("e.txt"));
+      click(decryption ? window_->cmddecstep2 : window_->cmdencstep2);
+    }
+    QPushButton* next = decryption ? (step == 2 ? window_->cmddecstep2 : window_->cmddecstep3)
+                                   : (step == 2 ? window_->cmdencstep2 : window_->cmdencstep3);
+    dialogs_->clear();
+    const QStringList before = wizardState(*window_);
+    const QStringList variablesBefore =
+        decryption ? decryptionVariables(*window_) : encryptionVariables(*window_);
+
+    selectNothing();
+    click(next);
+    QCOMPARE(takeMessages(*dialogs_), QStringList{noFileChosen});
+    QCOMPARE(wizardState(*window_), before);
+    QStringList variablesAfter =
+        decryption ? decryptionVariables(*window_) : encryptionVariables(*window_);
+    QCOMPARE(variablesAfter[step - 1], QString());
+    variablesAfter[step - 1] = variablesBefore[step - 1];
+    QCOMPARE(variablesAfter, variablesBefore);
+
+    // Once a file is selected the same button goes on.
+    if (step == 2) {
+      select(decryption ? QStringLiteral("d.txt") : QStringLiteral("e.txt"));
+      click(next);
+      QCOMPARE(takeMessages(*dialogs_), QStringList{instructionsForN});
+    }
+    select(QStringLiteral("n.txt"));
+    dialogs_->answer(typed("out.txt"));
+    click(decryption ? window_->cmddecstep3 : window_->cmdencstep3);
+    QCOMPARE(takeMessages(*dialogs_).last(), decryption ? decrypted : encrypted);
+  }
+
+  // Cancel at the prompt: encryption cannot create the output file and ends in its trap.
+  void cancelAtEncryptionPrompt() {
+    select(QStringLiteral("cipher.txt"));
+    window_->mnufiledecrypt->trigger();
+    encryptUpToStep3(QStringLiteral("plain.txt"));
+    dialogs_->clear();
+    dialogs_->answer(QString());
+    click(window_->cmdencstep3);
+    QCOMPARE(dialogs_->prompts().size(), 1);
+    QCOMPARE(dialogs_->prompts()[0].prompt, outputPromptText);
+    QCOMPARE(dialogs_->prompts()[0].title, QStringLiteral("Output file path"));
+    QCOMPARE(takeMessages(*dialogs_),
+             QStringList{"The output file could not be created: no path was given | Encryption "
+                         "error | exclamation"});
+    QCOMPARE(wizardState(*window_), homeState());
+    QCOMPARE(encryptionVariables(*window_), (QStringList{"", "", ""}));
+    QCOMPARE(decryptionVariables(*window_), (QStringList{"", "", ""}));
+    QCOMPARE(recording_call_count(), 0);
+  }
+
+  // Cancel at the prompt: decryption ends quietly, with nothing created.
+  void cancelAtDecryptionPrompt() {
+    decryptUpToStep3(QStringLiteral("cipher.txt"));
+    dialogs_->clear();
+    dialogs_->answer(QString());
+    click(window_->cmddecstep3);
+    QCOMPARE(dialogs_->prompts().size(), 1);
+    QCOMPARE(dialogs_->prompts()[0].prompt, outputPromptText);
+    QCOMPARE(takeMessages(*dialogs_), QStringList{});
+    QCOMPARE(wizardState(*window_), (QStringList{"go disabled", nCaption, "text hidden/hidden"}));
+    QCOMPARE(decryptionVariables(*window_),
+             (QStringList{typed("cipher.txt"), typed("d.txt"), typed("n.txt")}));
+    QCOMPARE(recording_call_count(), 0);
+  }
+
+  void engineFailureHalfwayInEncryption() {
+    writeFile(native("plain.txt"), "abc\r\n");
+    encryptUpToStep3(QStringLiteral("plain.txt"));
+    dialogs_->clear();
+    recording_answer_next("encryptmsg", 0);
+    recording_answer_next("encryptmsg", ENCRYPTDECRYPT_FAILED);
+    dialogs_->answer(typed("out.txt"));
+    click(window_->cmdencstep3);
+    QCOMPARE(takeMessages(*dialogs_), QStringList{wrongFilePathEnc});
+    QCOMPARE(recording_call_count(), 2);
+    // Not reset: no "Next >>", "Go" disabled, the paths kept in their engine form.
+    QCOMPARE(wizardState(*window_), (QStringList{"go disabled", nCaption, "text hidden/hidden"}));
+    QCOMPARE(encryptionVariables(*window_),
+             (QStringList{typed("plain.txt"), driveCForEngine(native("e.txt")),
+                          driveCForEngine(native("n.txt"))}));
+    // The File menu goes on from there.
+    window_->mnufileencrypt->trigger();
+    QCOMPARE(takeMessages(*dialogs_), QStringList{instructionsForE});
+    QCOMPARE(wizardState(*window_),
+             (QStringList{"cmdencstep2", "go disabled", keyCaption, "text hidden/hidden"}));
+  }
+
+  void engineFailureHalfwayInDecryption() {
+    writeFile(native("cipher.txt"), "72+\r\n105+\r\n");
+    decryptUpToStep3(QStringLiteral("cipher.txt"));
+    dialogs_->clear();
+    recording_answer_next("decryptmsg", 72);
+    recording_answer_next("decryptmsg", ENCRYPTDECRYPT_KEY_UNREADABLE);
+    writeFile(native("out.txt"), "old");
+    dialogs_->answer(typed("out.txt"));
+    click(window_->cmddecstep3);
+    QCOMPARE(takeMessages(*dialogs_), QStringList{wrongFilePathDec});
+    QCOMPARE(wizardState(*window_), (QStringList{"go disabled", nCaption, "text hidden/hidden"}));
+    QCOMPARE(readFile(native("out.txt")), QByteArray());
+    QCOMPARE(decryptionVariables(*window_),
+             (QStringList{typed("cipher.txt"), driveCForEngine(native("d.txt")),
+                          driveCForEngine(native("n.txt"))}));
+  }
+
+  // A failure caught by the trap: its description under "Encryption error", Reset of both
+  // wizards, and a new run that opens the same files at once.
+  void encryptionTrapThenNewRun_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("described");
+    QTest::newRow("line too long") << QByteArray("ok\r\n") + QByteArray(32768, 'x')
+                                   << QStringLiteral("out.txt") << QStringLiteral("Overflow");
+    QTest::newRow("output is the file to encrypt")
+        << QByteArray("keep me\r\n") << QStringLiteral("plain.txt")
+        << QStringLiteral("the file to encrypt");
+  }
+
+  void encryptionTrapThenNewRun() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, output);
+    QFETCH(QString, described);
+    writeFile(native("plain.txt"), text);
+    select(QStringLiteral("cipher.txt"));
+    window_->mnufiledecrypt->trigger();
+    encryptUpToStep3(QStringLiteral("plain.txt"));
+    dialogs_->clear();
+    dialogs_->answer(typed(output));
+    click(window_->cmdencstep3);
+    const QStringList messages = takeMessages(*dialogs_);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(described), qPrintable(messages[0]));
+    QVERIFY(messages[0].endsWith(QStringLiteral(" | Encryption error | exclamation")));
+    QCOMPARE(wizardState(*window_), homeState());
+    QCOMPARE(encryptionVariables(*window_), (QStringList{"", "", ""}));
+    QCOMPARE(decryptionVariables(*window_), (QStringList{"", "", ""}));
+    if (output == u"plain.txt") QCOMPARE(readFile(native("plain.txt")), text);
+
+    recording_reset();
+    writeFile(native("plain.txt"), "a");
+    encryptUpToStep3(QStringLiteral("plain.txt"));
+    dialogs_->answer(typed("out.txt"));
+    click(window_->cmdencstep3);
+    QCOMPARE(takeMessages(*dialogs_).last(), encrypted);
+    QCOMPARE(recording_call_count(), 2);
+  }
+
+  void decryptionTrapThenNewRun() {
+    decryptUpToStep3(QStringLiteral("cipher.txt"));
+    dialogs_->answer(typed("out.txt"));
+    click(window_->cmddecstep3);
+    QCOMPARE(wizardState(*window_), homeState("shown"));
+    dialogs_->clear();
+
+    writeFile(native("cipher.txt"), "72+105+ \r\n");
+    decryptUpToStep3(QStringLiteral("cipher.txt"));
+    dialogs_->clear();
+    dialogs_->answer(typed("out.txt"));
+    click(window_->cmddecstep3);
+    QCOMPARE(takeMessages(*dialogs_),
+             QStringList{"Line 1 of " + typed("cipher.txt") +
+                         " has text after its last \"+\", from character 8 | Decryption error | "
+                         "exclamation"});
+    QCOMPARE(wizardState(*window_), homeState());
+    QCOMPARE(decryptionVariables(*window_), (QStringList{"", "", ""}));
+    QCOMPARE(readFile(native("out.txt")), QByteArray());
+
+    writeFile(native("cipher.txt"), "72+\r\n");
+    decryptUpToStep3(QStringLiteral("cipher.txt"));
+    dialogs_->answer(typed("out.txt"));
+    click(window_->cmddecstep3);
+    QCOMPARE(takeMessages(*dialogs_).last(), decrypted);
+    QCOMPARE(readFile(native("out.txt")), QByteArray("H\r\n\r\n"));
+  }
+
+  void missingEngineIsTrapped() {
+    EngineBinding none(QStringLiteral("nosuchengine"), folder_.path());
+    frmRSA window(*dialogs_, none, testDriveTable(folder_.path()));
+    QVERIFY(selectInChooser(window, native("plain.txt")));
+    window.encstep(1);
+    QVERIFY(selectInChooser(window, native("e.txt")));
+    window.encstep(2);
+    QVERIFY(selectInChooser(window, native("n.txt")));
+    dialogs_->clear();
+    dialogs_->answer(typed("out.txt"));
+    window.encstep(3);
+    const QStringList messages = takeMessages(*dialogs_);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QStringLiteral("nosuchengine")), qPrintable(messages[0]));
+    QVERIFY(messages[0].endsWith(QStringLiteral(" | Encryption error | exclamation")));
+    QCOMPARE(wizardState(window), homeState());
+  }
+};
+
+QTEST_MAIN(TestWizardSteps)
+#include "test_wizard_steps.moc"
