@@ -23,6 +23,8 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
 
 void QtDialogs::showMessage(const QString& text, const QString& title, MessageIcon icon) {
   QMessageBox box(boxIcon(icon), titleOrDefault(title), text, QMessageBox::Ok, owner_);
+  // Texts carry paths and failure descriptions, never markup: "<b>" in a file name stays "<b>".
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -24,7 +24,9 @@ QStringList systemLibraryFolders() {
 }
 
 // The 8-bit copy of a text that the engine reads: the system's encoding.
-QByteArray eightBit(const QString& text) { return text.toLocal8Bit(); }
+QByteArray eightBit(const QString& text) {
+  return text.toLocal8Bit();
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ void* EngineBinding::library() {
   if (library_ != nullptr) return library_;
   const QString fileName = libraryFileName();
   QStringList folders;
-  if (!programFolder_.isEmpty()) folders << programFolder_;
+  // A relative program folder would be looked up from the working folder.
+  if (QDir::isAbsolutePath(programFolder_)) folders << programFolder_;
   folders << systemLibraryFolders();
   QString lastError;
   for (const QString& folder : folders) {
@@ -53,8 +56,7 @@ void* EngineBinding::library() {
     if (library_ != nullptr) return library_;
     lastError = QString::fromLocal8Bit(dlerror());
   }
-  QString description =
-      QStringLiteral("The engine library %1 could not be loaded").arg(fileName);
+  QString description = QStringLiteral("The engine library %1 could not be loaded").arg(fileName);
   description += lastError.isEmpty()
                      ? QStringLiteral(": it was not found in %1 or the system's library folders")
                            .arg(programFolder_.isEmpty() ? QStringLiteral("the program's folder")

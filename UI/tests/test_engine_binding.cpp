@@ -1,0 +1,201 @@
+// The engine binding: the real engine found next to the program, the arguments as the engine
+// receives them, a missing library or entry point as a run-time failure that names it, and no
+// library ever taken from the working folder.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "engine/engine_binding.h"
+#include "failures/runtime_failure.h"
+#include "recording_engine.h"
+
+namespace {
+
+QByteArray contentsOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool writeFile(const QString& path, const QByteArray& contents) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+using EngineCall = std::function<void(EngineBinding&)>;
+
+// The description of the failure that `call` raises, or "(no failure)".
+QString failureOf(EngineBinding& engine, const EngineCall& call) {
+  try {
+    call(engine);
+  } catch (const RuntimeFailure& failure) {
+    return failure.description();
+  }
+  return QStringLiteral("(no failure)");
+}
+
+// Restores the working folder and the library path when a test ends.
+class WorkingFolderGuard {
+ public:
+  WorkingFolderGuard() : folder_(QDir::currentPath()), libraryPath_(qgetenv("LD_LIBRARY_PATH")) {}
+  ~WorkingFolderGuard() {
+    QDir::setCurrent(folder_);
+    qputenv("LD_LIBRARY_PATH", libraryPath_);
+  }
+
+ private:
+  QString folder_;
+  QByteArray libraryPath_;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(EngineCall)
+
+class TestEngineBinding : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void realEngineIsFoundNextToTheProgram();
+  void argumentsReachTheEngineAsEightBitText();
+  void missingLibraryIsAFailureNamingIt_data();
+  void missingLibraryIsAFailureNamingIt();
+  void missingEntryPointIsAFailureNamingIt();
+  void libraryInTheWorkingFolderIsNeverLoaded_data();
+  void libraryInTheWorkingFolderIsNeverLoaded();
+};
+
+void TestEngineBinding::realEngineIsFoundNextToTheProgram() {
+  // The program hands the binding its own folder, where the build puts the engine.
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  QCOMPARE(QDir(programFolder).canonicalPath(),
+           QDir(QStringLiteral(REAL_ENGINE_DIR)).canonicalPath());
+  EngineBinding engine(QStringLiteral("encryptdecrypt"), programFolder);
+  QCOMPARE(engine.libraryFileName(), QStringLiteral("libencryptdecrypt.so"));
+
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  const QString pq = folder.filePath(QStringLiteral("pq.txt"));
+  const QString e = folder.filePath(QStringLiteral("e.txt"));
+  QVERIFY(writeFile(pq, "61\r\n53\r\n"));
+  QVERIFY(writeFile(e, "17\r\n"));
+  const QString n = folder.filePath(QStringLiteral("n.txt"));
+  const QString d = folder.filePath(QStringLiteral("d.txt"));
+  QCOMPARE(engine.calcn(pq, n), int16_t{0});
+  QCOMPARE(contentsOf(n).trimmed(), QByteArray("3233"));
+  QCOMPARE(engine.calcdfrome(pq, e, d), int16_t{0});
+  QCOMPARE(contentsOf(d).trimmed(), QByteArray("2753"));
+
+  const QString cipher = folder.filePath(QStringLiteral("cipher.txt"));
+  QVERIFY(writeFile(cipher, ""));
+  QCOMPARE(engine.encryptmsg(65, e, n, cipher), int16_t{0});
+  const QByteArray token = contentsOf(cipher).split('+').first();
+  QCOMPARE(engine.decryptmsg(token, d, n), int16_t{65});
+  // A failure the engine reports is an answer, not a run-time failure.
+  QCOMPARE(engine.calcn(folder.filePath(QStringLiteral("missing.txt")), n), int16_t{1});
+}
+
+void TestEngineBinding::argumentsReachTheEngineAsEightBitText() {
+  recording_reset();
+  recording_answer_next("decryptmsg", 42);
+  EngineBinding engine(QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR));
+  const QString accented = QStringLiteral("c:/tmp/cl\u00e9 \u00fc.txt");
+  QCOMPARE(engine.encryptmsg(255, accented, QStringLiteral("c:/n.txt"), QStringLiteral("c:/out")),
+           int16_t{0});
+  QCOMPARE(engine.putenter(QStringLiteral("c:/out")), int16_t{0});
+  QCOMPARE(engine.decryptmsg(QByteArray("1234"), QStringLiteral("d"), QStringLiteral("n")),
+           int16_t{42});
+  QCOMPARE(engine.calcn(QStringLiteral("c:\\pq.txt"), QStringLiteral("c:\\n.txt")), int16_t{0});
+  QCOMPARE(engine.calcdfrome(QStringLiteral("pq"), QStringLiteral("e"), QStringLiteral("d")),
+           int16_t{0});
+  QCOMPARE(engine.findprime(32767, QStringLiteral("p")), int16_t{0});
+  const QStringList expected{
+      QStringLiteral("encryptmsg(255|c:/tmp/cl\u00e9 \u00fc.txt|c:/n.txt|c:/out)"),
+      QStringLiteral("putenter(c:/out)"),
+      QStringLiteral("decryptmsg(1234|d|n)"),
+      QStringLiteral("calcn(c:\\pq.txt|c:\\n.txt)"),
+      QStringLiteral("calcdfrome(pq|e|d)"),
+      QStringLiteral("findprime(32767|p)"),
+  };
+  QStringList calls;
+  for (int i = 0; i < recording_call_count(); ++i) calls << QString::fromUtf8(recording_call(i));
+  QCOMPARE(calls, expected);
+}
+
+void TestEngineBinding::missingLibraryIsAFailureNamingIt_data() {
+  QTest::addColumn<EngineCall>("call");
+  const QString path = QStringLiteral("x");
+  QTest::newRow("encryptmsg") << EngineCall(
+      [=](EngineBinding& e) { e.encryptmsg(1, path, path, path); });
+  QTest::newRow("putenter") << EngineCall([=](EngineBinding& e) { e.putenter(path); });
+  QTest::newRow("decryptmsg") << EngineCall(
+      [=](EngineBinding& e) { e.decryptmsg("1", path, path); });
+  QTest::newRow("calcn") << EngineCall([=](EngineBinding& e) { e.calcn(path, path); });
+  QTest::newRow("calcdfrome") << EngineCall(
+      [=](EngineBinding& e) { e.calcdfrome(path, path, path); });
+  QTest::newRow("findprime") << EngineCall([=](EngineBinding& e) { e.findprime(8, path); });
+}
+
+void TestEngineBinding::missingLibraryIsAFailureNamingIt() {
+  QFETCH(EngineCall, call);
+  QTemporaryDir programFolder;
+  QVERIFY(programFolder.isValid());
+  // Nothing is loaded until the first call.
+  EngineBinding engine(QStringLiteral("nosuchengine"), programFolder.path());
+  const QString description = failureOf(engine, call);
+  QVERIFY2(description.contains(QStringLiteral("libnosuchengine.so")), qPrintable(description));
+  // A second call tries again and fails the same way.
+  QCOMPARE(failureOf(engine, call), description);
+}
+
+void TestEngineBinding::missingEntryPointIsAFailureNamingIt() {
+  EngineBinding engine(QStringLiteral("partialengine"), QStringLiteral(PARTIAL_ENGINE_DIR));
+  QCOMPARE(engine.calcn(QStringLiteral("pq"), QStringLiteral("n")), int16_t{7});
+  const QString description =
+      failureOf(engine, [](EngineBinding& e) { e.findprime(16, QStringLiteral("p")); });
+  QVERIFY2(description.contains(QStringLiteral("findprime")) &&
+               description.contains(QStringLiteral("libpartialengine.so")),
+           qPrintable(description));
+  // The entry points that exist still answer.
+  QCOMPARE(engine.putenter(QStringLiteral("c")), int16_t{7});
+  QCOMPARE(engine.calcn(QStringLiteral("pq"), QStringLiteral("n")), int16_t{7});
+}
+
+void TestEngineBinding::libraryInTheWorkingFolderIsNeverLoaded_data() {
+  QTest::addColumn<QString>("programFolder");
+  QTest::addColumn<QByteArray>("libraryPath");  // LD_LIBRARY_PATH while the binding looks
+  QTest::newRow("no program folder") << "" << QByteArray();
+  QTest::newRow("program folder \".\"") << "." << QByteArray();
+  QTest::newRow("relative program folder") << "sub/.." << QByteArray();
+  QTest::newRow("empty entries in the library path") << "" << QByteArray(":.::");
+}
+
+void TestEngineBinding::libraryInTheWorkingFolderIsNeverLoaded() {
+  QFETCH(QString, programFolder);
+  QFETCH(QByteArray, libraryPath);
+  WorkingFolderGuard guard;
+  QTemporaryDir working;
+  QVERIFY(working.isValid());
+  QVERIFY(QDir(working.path()).mkdir(QStringLiteral("sub")));
+  // A working copy of the recording engine under a name of its own.
+  const QString planted = working.filePath(QStringLiteral("libplantedengine.so"));
+  QVERIFY(QFile::copy(QStringLiteral(RECORDING_ENGINE_DIR "/librecordingengine.so"), planted));
+  QVERIFY(QDir::setCurrent(working.path()));
+  qputenv("LD_LIBRARY_PATH", libraryPath);
+
+  EngineBinding engine(QStringLiteral("plantedengine"), programFolder);
+  const QString description =
+      failureOf(engine, [](EngineBinding& e) { e.putenter(QStringLiteral("c")); });
+  QVERIFY2(description.contains(QStringLiteral("libplantedengine.so")), qPrintable(description));
+
+  // The same file is loaded when it lies in the program's folder, so the refusal above is the
+  // binding's and not the file's.
+  EngineBinding fromProgramFolder(QStringLiteral("plantedengine"), working.path());
+  QCOMPARE(fromProgramFolder.putenter(QStringLiteral("c")), int16_t{0});
+}
+
+QTEST_MAIN(TestEngineBinding)
+#include "test_engine_binding.moc"
