@@ -29,6 +29,10 @@ class FolderList : public QTreeWidget {
   // handler runs inside the change.
   void changed();
 
+ protected:
+  // Every level is always open, so the list draws no expand marks.
+  void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+
  private:
   void showFolder(const chooser::ChooserPath& path, const QStringList& subfolders);
 
