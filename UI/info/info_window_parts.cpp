@@ -23,7 +23,10 @@ QPlainTextEdit* makeInfoTextBox(QDialog* window, const QString& name, const QRec
   box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The boxes were laid out for a smaller dialog font than the toolkit's default: with it the
+  // texts run past the bottom of their boxes, so the scroll bar appears then, and only then,
+  // rather than leave the last lines out of sight.
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   box->setTabChangesFocus(true);
   QPalette colours = box->palette();
   const QColor menuColour = QApplication::palette("QMenu").color(QPalette::Window);

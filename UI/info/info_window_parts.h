@@ -15,7 +15,8 @@ class QString;
 // at once; its access key, Alt+O, presses it at any time.
 QPushButton* makeOkButton(QDialog* window, const QRect& geometry);
 
-// A multi-line text box without scroll bars whose lines wrap at its width, on the menu colour.
+// A multi-line text box whose lines wrap at its width, on the menu colour, with no scroll bar
+// while its text fits.
 // Tab moves on to the next control, as in every other box of the program.
 QPlainTextEdit* makeInfoTextBox(QDialog* window, const QString& name, const QRect& geometry,
                                 bool readOnly);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -52,8 +53,9 @@ const QStringList expectedHelpLines{
     "Contact: Orvast: orvast@example.com",
 };
 
-// Runs `whileOpen` on the modal window as soon as `open` has shown it, and `open` to its end.
-// A window still open afterwards is closed, and reported through the return value.
+// Runs `open` to its end and `whileOpen` on the modal window as soon as `open` has shown it.
+// False when no modal window came, or when it was still open after three seconds and had to be
+// closed.
 bool runModal(const std::function<void()>& open, const std::function<void(QWidget*)>& whileOpen) {
   bool reached = false;
   QTimer::singleShot(0, [&] {
@@ -111,6 +113,14 @@ QList<IconEntry> iconDirectory(const QByteArray& file) {
     entries.append({byte(at), byte(at + 1), byte(at + 2), byte(at + 6) | byte(at + 7) << 8});
   }
   return entries;
+}
+
+// Whether `image` has a pixel for which `wanted` holds.
+bool hasPixel(const QImage& image, const std::function<bool(QColor)>& wanted) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (wanted(image.pixelColor(x, y))) return true;
+  return false;
 }
 
 // The window's controls in the order in which Tab visits them, from the first.
@@ -287,6 +297,24 @@ class InfoWindowsTest : public QObject {
     QCOMPARE(textAfterKey, (help ? expectedHelpLines : expectedDetailsLines).join('\n'));
   }
 
+  // Whatever the font, no line is left out of sight: either the text fits its box or the box
+  // shows a scroll bar.
+  void everyLineCanBeScrolledIntoView() {
+    frmabout about(owner_.get());
+    frmhelp help(owner_.get());
+    about.show();
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about) && QTest::qWaitForWindowExposed(&help));
+    for (QPlainTextEdit* box : {about.txtdetails, help.txthelp}) {
+      QTextCursor end(box->document());
+      end.movePosition(QTextCursor::End);
+      const int textBottom = box->cursorRect(end).bottom();
+      const bool fits = textBottom <= box->viewport()->height();
+      QVERIFY2(fits || box->verticalScrollBar()->isVisible(), qPrintable(box->objectName()));
+      QCOMPARE(box->verticalScrollBar()->isVisible(), !fits);
+    }
+  }
+
   void titleBarCloseUnloadsLikeOk() {
     frmhelp window(owner_.get());
     QVERIFY(runModal([&] { window.exec(); }, [](QWidget* modal) { modal->close(); }));
@@ -344,7 +372,6 @@ class InfoWindowsTest : public QObject {
     const QColor menuColour = QApplication::palette("QMenu").color(QPalette::Window);
     for (QPlainTextEdit* box : {about.txtdetails, help.txthelp}) {
       QCOMPARE(box->palette().color(QPalette::Base), menuColour);
-      QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
       QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
       QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     }
@@ -357,7 +384,20 @@ class InfoWindowsTest : public QObject {
     QFile file(rsaPicturePath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(bmpBitsPerPixel(file.readAll()), 24);
-    QCOMPARE(QImageReader(rsaPicturePath).size(), QSize(175, 80));
+    const QImage picture(rsaPicturePath);
+    QCOMPARE(picture.size(), QSize(175, 80));
+    // On white, a grey shadow and letters whose colours run from magenta to blue.
+    QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(picture.pixelColor(174, 79), QColor(Qt::white));
+    QVERIFY(hasPixel(picture, [](QColor c) {
+      return c.red() == c.green() && c.green() == c.blue() && c.red() > 100 && c.red() < 200;
+    }));
+    QVERIFY(hasPixel(picture,
+                     [](QColor c) { return c.red() > 200 && c.blue() > 200 && c.green() < 60; }));
+    QVERIFY(hasPixel(picture,
+                     [](QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 80; }));
+    QVERIFY(hasPixel(picture,
+                     [](QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() < 60; }));
 
     frmabout window(owner_.get());
     const QPixmap shown = window.picRSA->pixmap();
@@ -379,6 +419,17 @@ class InfoWindowsTest : public QObject {
                      .arg(entry.colours)
                      .arg(entry.bitsPerPixel);
     QCOMPARE(entries, QStringList({"32x32 16 colours 4 bits", "16x16 16 colours 4 bits"}));
+
+    // A white page and a yellow question mark on a clear ground, at both sizes.
+    QImageReader reader(helpIconPath);
+    QCOMPARE(reader.imageCount(), 2);
+    for (int i = 0; i < reader.imageCount(); ++i) {
+      QVERIFY(reader.jumpToImage(i));
+      const QImage image = reader.read();
+      QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1).alpha(), 0);
+      QVERIFY(hasPixel(image, [](QColor c) { return c == QColor(Qt::white); }));
+      QVERIFY(hasPixel(image, [](QColor c) { return c == QColor(Qt::yellow); }));
+    }
 
     frmhelp help(owner_.get());
     const QList<QSize> sizes = help.windowIcon().availableSizes();
