@@ -5,12 +5,6 @@
 namespace engine {
 namespace {
 
-// value / 2 mod n, for 0 <= value < n and odd n.
-void halveModulo(mpz_class& value, const mpz_class& n) {
-  if (mpz_odd_p(value.get_mpz_t())) value += n;
-  mpz_tdiv_q_2exp(value.get_mpz_t(), value.get_mpz_t(), 1);
-}
-
 void reduce(mpz_class& value, const mpz_class& n) {
   mpz_mod(value.get_mpz_t(), value.get_mpz_t(), n.get_mpz_t());
 }
@@ -32,61 +26,70 @@ long selfridgeD(const mpz_class& n) {
 
 }  // namespace
 
+// With roots a, b of x^2 - Px + Q, the test asks whether U_d or V_d (d odd, n + 1 = d 2^s) or
+// one of V_2d ... V_d2^(s-1) vanishes mod n. The values are taken from the sequence with
+// parameters P' = P^2/Q - 2 and Q' = 1, whose terms W_k = V_2k / Q^k cost two products per step
+// instead of three (no power of Q to carry). With P = 1, d = 2j + 1 and L = 2 W_j+1 - P' W_j:
+//   U_d = Q^j (W_j + L Q / D) / 2,  V_d = Q^j (W_j + L Q) / 2,  V_d2^r = Q^(d 2^(r-1)) W_d2^(r-1).
+// Q and D are prime to n here, so each condition needs no division.
 TestResult strongLucas(const mpz_class& n, const StopFlag& stop) {
   const long d = selfridgeD(n);
   if (d == 0) return TestResult::composite;
   const long q = (1 - d) / 4;  // P = 1
 
+  mpz_class qInverse = q;
+  reduce(qInverse, n);
+  // A factor shared with Q: composite, as a prime n never divides Q (then D = 1 mod n).
+  if (mpz_invert(qInverse.get_mpz_t(), qInverse.get_mpz_t(), n.get_mpz_t()) == 0) {
+    return TestResult::composite;
+  }
+  mpz_class pPrime = qInverse - 2;
+  reduce(pPrime, n);
+
   const mpz_class nPlusOne = n + 1;
   const mp_bitcnt_t twos = mpz_scan1(nPlusOne.get_mpz_t(), 0);
-  mpz_class oddPart;
-  mpz_tdiv_q_2exp(oddPart.get_mpz_t(), nPlusOne.get_mpz_t(), twos);
+  mpz_class j;
+  mpz_tdiv_q_2exp(j.get_mpz_t(), nPlusOne.get_mpz_t(), twos + 1);
 
-  // U_k, V_k and Q^k mod n, for k running through the leading bits of the odd part.
-  mpz_class u = 1;
-  mpz_class v = 1;
-  mpz_class qk = q;
-  reduce(qk, n);
-  mpz_class scratch;
-  const auto topBit = static_cast<long>(mpz_sizeinbase(oddPart.get_mpz_t(), 2)) - 1;
-  for (long bit = topBit - 1; bit >= 0; --bit) {
+  // (W_k, W_k+1) for k running through the leading bits of j.
+  mpz_class w = 2;
+  mpz_class wNext = pPrime;
+  const auto topBit = static_cast<long>(mpz_sizeinbase(j.get_mpz_t(), 2)) - 1;
+  for (long bit = topBit; bit >= 0; --bit) {
     if ((bit & 31) == 0 && raised(stop)) return TestResult::stopped;
-    // k -> 2k: U_2k = U_k V_k, V_2k = V_k^2 - 2 Q^k.
-    u *= v;
-    reduce(u, n);
-    v *= v;
-    v -= qk;
-    v -= qk;
-    reduce(v, n);
-    qk *= qk;
-    reduce(qk, n);
-    if (mpz_tstbit(oddPart.get_mpz_t(), static_cast<mp_bitcnt_t>(bit)) != 0) {
-      // k -> k + 1: U_k+1 = (P U_k + V_k) / 2, V_k+1 = (D U_k + P V_k) / 2.
-      scratch = u + v;
-      reduce(scratch, n);
-      mpz_mul_si(v.get_mpz_t(), u.get_mpz_t(), d);
-      v += scratch;
-      v -= u;
-      reduce(v, n);
-      u = scratch;
-      halveModulo(u, n);
-      halveModulo(v, n);
-      mpz_mul_si(qk.get_mpz_t(), qk.get_mpz_t(), q);
-      reduce(qk, n);
+    if (mpz_tstbit(j.get_mpz_t(), static_cast<mp_bitcnt_t>(bit)) != 0) {
+      w *= wNext;  // W_2k+1 = W_k W_k+1 - P'
+      w -= pPrime;
+      wNext *= wNext;  // W_2k+2 = W_k+1^2 - 2
+      wNext -= 2;
+    } else {
+      wNext *= w;
+      wNext -= pPrime;
+      w *= w;  // W_2k = W_k^2 - 2
+      w -= 2;
     }
+    reduce(w, n);
+    reduce(wNext, n);
   }
 
-  if (u == 0) return TestResult::probablePrime;
-  for (mp_bitcnt_t r = 0; r < twos; ++r) {
-    if (v == 0) return TestResult::probablePrime;
-    if (r + 1 == twos) break;
+  mpz_class lq = 2 * wNext - pPrime * w;
+  lq *= q;
+  reduce(lq, n);
+  mpz_class condition = d * w + lq;  // D U_d up to a factor prime to n
+  if (mpz_divisible_p(condition.get_mpz_t(), n.get_mpz_t()) != 0) return TestResult::probablePrime;
+  condition = w + lq;  // V_d likewise
+  if (mpz_divisible_p(condition.get_mpz_t(), n.get_mpz_t()) != 0) return TestResult::probablePrime;
+
+  // W_d, W_2d, ...: V_2d, V_4d, ... up to a factor prime to n.
+  w *= wNext;
+  w -= pPrime;
+  reduce(w, n);
+  for (mp_bitcnt_t r = 1; r < twos; ++r) {
+    if (w == 0) return TestResult::probablePrime;
     if (raised(stop)) return TestResult::stopped;
-    v *= v;
-    v -= qk;
-    v -= qk;
-    reduce(v, n);
-    qk *= qk;
-    reduce(qk, n);
+    w *= w;
+    w -= 2;
+    reduce(w, n);
   }
   return TestResult::composite;
 }
