@@ -1,0 +1,216 @@
+// Encrypting and decrypting 1 MiB of text through the entry points, one call per character or
+// token as the program makes them, with a 2048-bit key, against the floor of that interface:
+// the same tokens written with one write() each to a file that stays open.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <gmpxx.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "encryptdecrypt.h"
+#include "keyfiles/key_file_cache.h"
+
+namespace {
+
+constexpr std::size_t textBytes = 1 << 20;
+
+// Lines of words of ordinary prose, a few of them outside ASCII, about 70 characters each.
+std::vector<std::string> sampleLines() {
+  static const std::array<const char*, 24> words = {
+      "the",   "key", "of",       "a",     "message", "prime", "modulus", "is",
+      "and",   "to",  "encrypt,", "every", "letter",  "one",   "at",      "time.",
+      "Alice", "Bob", "café",     "naïve", "number",  "d",     "e",       "n;"};
+  std::vector<std::string> lines;
+  std::size_t total = 0;
+  unsigned state = 12345;
+  std::string line;
+  while (total < textBytes) {
+    state = state * 1103515245u + 12345u;
+    line += words[(state >> 16) % words.size()];
+    if (line.size() > 64) {
+      lines.push_back(line);
+      total += line.size() + 2;
+      line.clear();
+    } else {
+      line += ' ';
+    }
+  }
+  return lines;
+}
+
+struct BenchKey {
+  std::filesystem::path folder;
+  std::string e, d, n, cipher, floor;
+  std::array<std::string, 256> tokens;  // computed here, not by the engine
+};
+
+// Removes the bench's folder when the program ends.
+struct FolderRemover {
+  std::filesystem::path folder;
+  ~FolderRemover() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+};
+
+std::string writeText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+mpz_class primeOfBits(gmp_randclass& random, unsigned bits) {
+  // The two top bits set, so that the product of two such primes has exactly twice the bits.
+  mpz_class candidate = random.get_z_bits(bits) | (mpz_class(3) << (bits - 2));
+  mpz_nextprime(candidate.get_mpz_t(), candidate.get_mpz_t());
+  return candidate;
+}
+
+// A 2048-bit key with e = 65537, its n and d made by the engine's own calcn and calcdfrome.
+const BenchKey& benchKey() {
+  static const BenchKey key = [] {
+    BenchKey made;
+    std::string pattern = (std::filesystem::temp_directory_path() / "crypt-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    made.folder = pattern;
+    gmp_randclass random(gmp_randinit_mt);
+    random.seed(2048);
+    const mpz_class p = primeOfBits(random, 1024);
+    const mpz_class q = primeOfBits(random, 1024);
+    const std::string pq = writeText(made.folder / "pq.txt", p.get_str() + "\n" + q.get_str());
+    made.e = writeText(made.folder / "e.txt", "65537\n");
+    made.n = (made.folder / "n.txt").string();
+    made.d = (made.folder / "d.txt").string();
+    if (calcn(pq.c_str(), made.n.c_str()) != ENCRYPTDECRYPT_OK ||
+        calcdfrome(pq.c_str(), made.e.c_str(), made.d.c_str()) != ENCRYPTDECRYPT_OK) {
+      throw std::runtime_error("the engine could not make the bench key");
+    }
+    made.cipher = (made.folder / "cipher.txt").string();
+    made.floor = (made.folder / "floor.txt").string();
+    // The key files of a real run were written long before it; fresh ones would be read again at
+    // every call until they are clearly older than the reading.
+    std::this_thread::sleep_for(engine::racyInterval + std::chrono::milliseconds(500));
+    const mpz_class n = p * q;
+    for (unsigned code = 0; code < 256; ++code) {
+      mpz_class token;
+      mpz_powm_ui(token.get_mpz_t(), mpz_class(code).get_mpz_t(), 65537, n.get_mpz_t());
+      made.tokens[code] = token.get_str() + "+";
+    }
+    return made;
+  }();
+  static const FolderRemover remover{key.folder};
+  return key;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// With `checked`, every write is preceded by the stat of the e, n and cipher files that the
+// engine makes at each call to see whether they changed: the floor of the checks themselves.
+double writeFloor(const BenchKey& key, const std::vector<std::string>& lines, bool checked) {
+  const auto start = std::chrono::steady_clock::now();
+  const int fd = ::open(key.floor.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+  if (fd < 0) throw std::runtime_error("cannot open the floor file");
+  struct stat status {};
+  for (const std::string& line : lines) {
+    for (const char c : line) {
+      if (checked && (::stat(key.e.c_str(), &status) != 0 || ::stat(key.n.c_str(), &status) != 0 ||
+                      ::stat(key.floor.c_str(), &status) != 0)) {
+        throw std::runtime_error("stat failed");
+      }
+      const std::string& token = key.tokens[static_cast<unsigned char>(c)];
+      if (::write(fd, token.data(), token.size()) != static_cast<ssize_t>(token.size())) {
+        throw std::runtime_error("write failed");
+      }
+    }
+    if (::write(fd, "\r\n", 2) != 2) throw std::runtime_error("write failed");
+  }
+  ::close(fd);
+  const double seconds = secondsSince(start);
+  std::filesystem::remove(key.floor);
+  return seconds;
+}
+
+double encryptText(const BenchKey& key, const std::vector<std::string>& lines) {
+  std::ofstream(key.cipher, std::ios::trunc);  // the program creates the cipher file empty
+  const auto start = std::chrono::steady_clock::now();
+  for (const std::string& line : lines) {
+    for (const char c : line) {
+      if (encryptmsg(static_cast<unsigned char>(c), key.e.c_str(), key.n.c_str(),
+                     key.cipher.c_str()) == ENCRYPTDECRYPT_FAILED) {
+        throw std::runtime_error("encryptmsg failed");
+      }
+    }
+    if (putenter(key.cipher.c_str()) == ENCRYPTDECRYPT_FAILED) {
+      throw std::runtime_error("putenter failed");
+    }
+  }
+  return secondsSince(start);
+}
+
+// Reads the cipher file line by line and hands every token to the engine, as the program does.
+double decryptText(const BenchKey& key, const std::vector<std::string>& lines) {
+  const auto start = std::chrono::steady_clock::now();
+  std::ifstream in(key.cipher, std::ios::binary);
+  std::string line;
+  std::size_t lineNumber = 0;
+  std::string decrypted;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    decrypted.clear();
+    std::size_t begin = 0;
+    for (std::size_t plus = line.find('+'); plus != std::string::npos;
+         plus = line.find('+', begin)) {
+      line[plus] = '\0';
+      const int16_t code = decryptmsg(line.c_str() + begin, key.d.c_str(), key.n.c_str());
+      if (code < 0 || code > 255) throw std::runtime_error("decryptmsg failed");
+      decrypted += static_cast<char>(code);
+      begin = plus + 1;
+    }
+    if (lineNumber >= lines.size() || decrypted != lines[lineNumber]) {
+      throw std::runtime_error("decryption gave other text");
+    }
+    ++lineNumber;
+  }
+  if (lineNumber != lines.size()) throw std::runtime_error("decryption lost lines");
+  return secondsSince(start);
+}
+
+void BM_CryptOneMebibyteVersusFloor(benchmark::State& state) {
+  const std::vector<std::string> lines = sampleLines();
+  const BenchKey& key = benchKey();
+  double floor = 0, checkedFloor = 0, encryption = 0, decryption = 0;
+  for (auto _ : state) {
+    floor = writeFloor(key, lines, false);
+    checkedFloor = writeFloor(key, lines, true);
+    encryption = encryptText(key, lines);
+    decryption = decryptText(key, lines);
+    state.SetIterationTime(encryption + decryption);
+  }
+  state.counters["floor_s"] = floor;
+  state.counters["floor_with_stats_s"] = checkedFloor;
+  state.counters["encrypt_s"] = encryption;
+  state.counters["decrypt_s"] = decryption;
+  state.counters["encrypt_per_floor"] = encryption / floor;
+  state.counters["encrypt_per_floor_with_stats"] = encryption / checkedFloor;
+  state.counters["decrypt_per_encrypt"] = decryption / encryption;
+  std::filesystem::remove(key.cipher);
+}
+BENCHMARK(BM_CryptOneMebibyteVersusFloor)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
