@@ -8,9 +8,9 @@ namespace {
 
 constexpr std::size_t sharedKeyCapacity = 4;
 
-// Under the right key only 256 tokens decrypt to characters; a wrong key may map many more to
-// small numbers, and those are not worth unbounded memory.
-constexpr std::size_t maxCodesPerKey = 4096;
+// Under the right key only 256 tokens decrypt to characters: 5 MB of text for the largest keys.
+// A wrong key may map many more tokens to small numbers, and those are not worth more memory.
+constexpr std::size_t maxTokenBytesPerKey = std::size_t{8} << 20;
 
 bool isCanonicalDecimal(std::string_view token) {
   if (token.empty() || (token.size() > 1 && token.front() == '0')) return false;
@@ -47,7 +47,10 @@ Decryption Decryptor::decrypt(std::string_view token,
   mpz_powm(plain.get_mpz_t(), cipher.get_mpz_t(), d.get_mpz_t(), n.get_mpz_t());
   if (plain > 255) return {DecryptionStatus::notACharacter};
   const auto code = static_cast<std::uint8_t>(plain.get_ui());
-  if (table.codes.size() < maxCodesPerKey) table.codes.emplace(token, code);
+  if (table.tokenBytes + token.size() <= maxTokenBytesPerKey) {
+    table.codes.emplace(token, code);
+    table.tokenBytes += token.size();
+  }
   return {DecryptionStatus::character, code};
 }
 

@@ -47,6 +47,7 @@ class Decryptor {
   };
   struct CodeTable {
     std::size_t maxTokenLength = 0;  // the digits of n
+    std::size_t tokenBytes = 0;      // held in `codes`
     std::unordered_map<std::string, std::uint8_t, TextHash, std::equal_to<>> codes;
   };
 
