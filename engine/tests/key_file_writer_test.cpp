@@ -58,6 +58,13 @@ TEST(KeyFileWriter, ReplacesAnOpenFileWithASecretOne) {
   EXPECT_EQ(permissionsOf(folder / "d.txt"), 0600u);
 }
 
+TEST(KeyFileWriter, TakesTheLongestNameThatTheFolderAllows) {
+  TemporaryFolder folder;
+  const std::string name(255, 'n');
+  ASSERT_TRUE(writeKeyFile(folder / name, 3233, Secrecy::shared));
+  EXPECT_EQ(folder.names(), std::vector<std::string>{name});
+}
+
 TEST(KeyFileWriter, FailsWithoutATraceWhereTheFileCannotBePlaced) {
   TemporaryFolder folder;
   writeFile(folder / "plain", "not a folder\n");

@@ -27,12 +27,14 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 }
 
 // A name in the key file's own folder that no other writer picks: the rename that puts the file
-// in place must not cross file systems.
+// in place must not cross file systems. It starts like the key file's name, cut short so that a
+// long name still leaves room for the rest.
 std::filesystem::path temporaryNameFor(const std::filesystem::path& path) {
   static std::atomic<unsigned long> counter{0};
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return folderOf(path) / ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()) +
-                           "-" + std::to_string(counter++) + "-" + std::to_string(ticks));
+  return folderOf(path) /
+         ("." + path.filename().string().substr(0, 64) + ".tmp-" + std::to_string(getpid()) + "-" +
+          std::to_string(counter++) + "-" + std::to_string(ticks));
 }
 
 bool writeAll(int fd, const std::string& text) {
