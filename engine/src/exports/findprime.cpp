@@ -18,8 +18,8 @@ bool folderTakesNewFiles(const std::filesystem::path& file) {
   const std::filesystem::path folder =
       file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
   std::error_code error;
-  return !file.filename().empty() && std::filesystem::is_directory(folder, error) &&
-         access(folder.c_str(), W_OK | X_OK) == 0;
+  return !file.filename().empty() && !std::filesystem::is_directory(file, error) &&
+         std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace
