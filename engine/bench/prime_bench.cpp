@@ -19,10 +19,18 @@ extern char** environ;
 
 namespace {
 
+// The prime file goes to a memory file system where there is one: openssl only prints its prime,
+// so the disk's flush of the file (a few milliseconds) is left out of the comparison.
+std::filesystem::path primeFolder() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 void findPrime(benchmark::State& state) {
   const auto bits = static_cast<int16_t>(state.range(0));
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("engine-bench-prime-" + std::to_string(::getpid()) + ".txt");
+  const std::filesystem::path path =
+      primeFolder() / ("engine-bench-prime-" + std::to_string(::getpid()) + ".txt");
   for (auto _ : state) {
     if (findprime(bits, path.c_str()) != ENCRYPTDECRYPT_OK) {
       state.SkipWithError("findprime failed");
