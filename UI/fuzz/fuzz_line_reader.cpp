@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        {qsizetype{1}, qsizetype{2}, qsizetype{5}, qsizetype{64}, qsizetype{4096}}) {
     QByteArray contents = input;
     QBuffer device(&contents);
-    device.open(QIODevice::ReadOnly);
+    // Unbuffered, as the wizards open their files.
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     LineReader reader(device, QStringLiteral("fuzz input"), blockSize);
     QList<QByteArray> read;
     QByteArray line;
