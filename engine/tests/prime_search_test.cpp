@@ -40,7 +40,7 @@ TEST(PrimeSearch, TheSmallestSizesGiveEachOfTheirPrimes) {
     std::set<unsigned long> seen;
     for (std::uint64_t seed = 0; seed < 60; ++seed) {
       SeededRandomSource seeded(seed);
-      seen.insert(findRandomPrime(bits, seeded, 2).get_ui());
+      seen.insert(findRandomPrime(bits, seeded, 1).get_ui());
     }
     EXPECT_EQ(seen, primes) << bits << " bits";
   }
