@@ -175,7 +175,7 @@ mpz_class findRandomPrime(std::size_t bits, RandomSource& random, unsigned threa
   if (bits == 2) return twoOrThree(random);
   threads = std::max(threads, 1U);
 
-  const SieveParameters parameters = sieveParametersFor(bits);
+  const SieveParameters parameters = sieveParametersFor(bits, threads);
   const auto primes = sharedOddPrimesBelow(parameters.keptPrimesBelow);
   std::vector<std::unique_ptr<SearchLane>> lanes;
   for (unsigned i = 0; i < threads; ++i) {

@@ -6,12 +6,14 @@
 
 namespace engine {
 
-SieveParameters sieveParametersFor(std::size_t bits) {
+SieveParameters sieveParametersFor(std::size_t bits, unsigned searches) {
   // A test costs about bits^2.6 and a small prime's share of the sieve about bits^0.5 to bits
   // (one division of the candidate per few primes), while each further prime p spares 1/p of the
-  // tests, of which there are about bits: the best bound grows about as bits^3. The scale is
-  // measured: 2^19 for 2048 bits, which makes it 2^22 for 4096 and 2^31 for 32767.
-  const double scaled = std::ldexp(std::pow(static_cast<double>(bits) / 2048.0, 3.0), 19);
+  // tests, of which there are about bits: the best bound grows about as bits^3. Every search
+  // sieves its own interval but shares the tests with the others, so the bound shrinks as the
+  // searches grow in number. The scale is measured: 2^21 for 2048 bits and 2 searches.
+  const double scaled = std::ldexp(std::pow(static_cast<double>(bits) / 2048.0, 3.0), 22) /
+                        static_cast<double>(std::max(searches, 1U));
   std::uint64_t bound = static_cast<std::uint64_t>(std::clamp(scaled, 1024.0, 4294967295.0));
   // Every candidate is at least 2^(bits-1) and must not be struck for being a small prime itself.
   if (bits <= 33) bound = std::min<std::uint64_t>(bound, std::uint64_t{1} << (bits - 1));

@@ -15,6 +15,7 @@ struct SieveParameters {
   std::uint32_t windowOdds;
 };
 
-SieveParameters sieveParametersFor(std::size_t bits);
+// For a prime of `bits` bits sought by `searches` searches at once.
+SieveParameters sieveParametersFor(std::size_t bits, unsigned searches);
 
 }  // namespace engine
