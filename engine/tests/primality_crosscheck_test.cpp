@@ -82,8 +82,8 @@ struct Family {
 const std::vector<Family>& families() {
   static const std::vector<Family> all = {
       {"random odd", 3000, [](Draw& draw) { return draw.odd(draw.bits()); }},
-      // Primes as well, so that both answers are exercised at every size; the large ones are slow
-      // to find and to prove, so they are drawn more rarely.
+      // Primes as well, so that both answers are exercised at every size; those above 1024 bits
+      // take seconds to find and to prove, so only the sample draws them.
       {"primes", 60, [](Draw& draw) { return nextPrime(draw.exactly(draw.bits(1024))); }},
       {"large primes", 1,
        [](Draw& draw) { return nextPrime(draw.exactly(1025 + draw.below(maxBits - 1024 - 32))); },
@@ -143,7 +143,8 @@ const std::vector<Family>& families() {
 }
 
 // Numbers known to fool single tests: strong pseudoprimes to base 2 (squares of the Wieferich
-// primes among them) and to several bases at once, and Mersenne primes up to 3217 bits.
+// primes among them) and to several bases at once, and the Mersenne primes up to 3217 bits with
+// their neighbours 2^p + 1.
 std::vector<mpz_class> knownHardNumbers() {
   std::vector<mpz_class> numbers;
   for (const char* text :
@@ -206,15 +207,22 @@ class PrimalityCrossCheckFamily : public ::testing::TestWithParam<std::size_t> {
 
 TEST_P(PrimalityCrossCheckFamily, AgreesWithGmp) {
   const Family& family = families()[GetParam()];
-  if (family.sampleOnly) GTEST_SKIP() << family.name << " are drawn in the sample only";
   Draw draw;
   Tally tally;
   for (int i = 0; i < family.count; ++i) tally.check(family.make(draw));
   expectNoMismatch(tally);
 }
 
+std::vector<std::size_t> fastRunFamilies() {
+  std::vector<std::size_t> indices;
+  for (std::size_t f = 0; f < families().size(); ++f) {
+    if (!families()[f].sampleOnly) indices.push_back(f);
+  }
+  return indices;
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, PrimalityCrossCheckFamily,
-                         ::testing::Range<std::size_t>(0, families().size()));
+                         ::testing::ValuesIn(fastRunFamilies()));
 
 TEST(PrimalityCrossCheckSample, EveryFamilyManyTimes) {
   const char* requested = std::getenv("RSA_PRIMALITY_SAMPLE");
