@@ -10,7 +10,8 @@ namespace engine {
 
 bool CipherFileAppender::append(const std::string& name, std::string_view text) {
   std::lock_guard lock(mutex_);
-  if (!holdsFileAt(name) && !open(name)) return false;
+  const bool watched = file_.valid() && name == path_ && watch_.intact();
+  if (!watched && !holdsFileAt(name) && !open(name)) return false;
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t written = ::write(file_.get(), text.data() + done, text.size() - done);
@@ -23,14 +24,21 @@ bool CipherFileAppender::append(const std::string& name, std::string_view text) 
   return true;
 }
 
-bool CipherFileAppender::holdsFileAt(const std::string& path) const {
+bool CipherFileAppender::holdsFileAt(const std::string& path) {
   if (!file_.valid() || path != path_) return false;
+  // The watch goes up before the stat that it guards. A path that cannot be watched for a lasting
+  // reason is tried again only when the file is opened anew.
+  if (watch_.worthArming()) watch(path);
+  ++pathChecks_;
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && status.st_dev == device_ && status.st_ino == inode_;
 }
 
 bool CipherFileAppender::open(const std::string& path) {
   file_.reset();
+  // Before the open, so that the file opened is the one watched or a notice says otherwise. Where
+  // the open creates the file there is nothing to watch yet, and the next append arms the watch.
+  watch(path);
   // Non-blocking, so that a path naming a FIFO is refused below instead of waiting for a reader.
   FileDescriptor file(
       ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
@@ -44,8 +52,18 @@ bool CipherFileAppender::open(const std::string& path) {
   return true;
 }
 
+void CipherFileAppender::watch(const std::string& path) {
+  if (watcher_ != nullptr) watch_ = watcher_->watch(path, WatchedFor::identity);
+}
+
+std::uint64_t CipherFileAppender::pathChecks() const {
+  std::lock_guard lock(mutex_);
+  return pathChecks_;
+}
+
 CipherFileAppender& cipherFileAppender() {
-  static CipherFileAppender shared;
+  // The watcher is made first, so that it outlives the appender's watch.
+  static CipherFileAppender shared(&pathWatcher());
   return shared;
 }
 

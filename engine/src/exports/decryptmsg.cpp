@@ -3,11 +3,13 @@
 #include "keyfiles/key_file_cache.h"
 #include "paths/native_paths.h"
 #include "rsa/decryption.h"
+#include "watch/path_watcher.h"
 
 extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL decryptmsg(const char* token,
                                                                      const char* dfile,
                                                                      const char* nfile) {
   return engine::guarded(ENCRYPTDECRYPT_KEY_UNREADABLE, [&]() -> int16_t {
+    const engine::PathWatcher::CallScope call(engine::pathWatcher());
     const auto dPath = engine::nativePathOf(dfile);
     const auto nPath = engine::nativePathOf(nfile);
     if (!dPath || !nPath) return ENCRYPTDECRYPT_KEY_UNREADABLE;

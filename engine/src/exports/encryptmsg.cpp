@@ -6,12 +6,14 @@
 #include "keyfiles/key_file_cache.h"
 #include "paths/native_paths.h"
 #include "rsa/encryption.h"
+#include "watch/path_watcher.h"
 
 extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t code,
                                                                      const char* efile,
                                                                      const char* nfile,
                                                                      const char* cipherfile) {
   return engine::guarded(ENCRYPTDECRYPT_FAILED, [&]() -> int16_t {
+    const engine::PathWatcher::CallScope call(engine::pathWatcher());
     const auto ePath = engine::nativePathOf(efile);
     const auto nPath = engine::nativePathOf(nfile);
     const auto cipherPath = engine::nativePathOf(cipherfile);

@@ -18,8 +18,8 @@ constexpr std::size_t sharedCapacity = 8;
 
 }  // namespace
 
-KeyFileCache::KeyFileCache(std::size_t capacity, Clock clock)
-    : capacity_(std::max<std::size_t>(capacity, 1)), clock_(std::move(clock)) {}
+KeyFileCache::KeyFileCache(std::size_t capacity, Clock clock, PathWatcher* watcher)
+    : capacity_(std::max<std::size_t>(capacity, 1)), clock_(std::move(clock)), watcher_(watcher) {}
 
 KeyFileCache::Identity KeyFileCache::identityOf(const struct stat& status) {
   return {status.st_dev, status.st_ino, status.st_size, nanosecondsOf(status.st_mtim),
@@ -32,20 +32,33 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
                             [&](const Entry& entry) { return entry.path == name; });
   if (found != entries_.end()) std::rotate(entries_.begin(), found, found + 1);
   const bool known = found != entries_.end();
+  if (known && entries_.front().watch.intact()) return entries_.front().numbers;
 
+  if (!known) {
+    if (entries_.size() == capacity_) entries_.pop_back();
+    entries_.insert(entries_.begin(), Entry{name, {}, true, {}, nullptr, {}});
+  }
+  // The watch goes up before the stat and the read that it guards. A path that cannot be watched
+  // for a lasting reason is tried again only when its file is read afresh.
+  const bool watchedNow = entries_.front().watch.worthArming();
+  if (watchedNow) watchFront();
+  ++pathChecks_;
   struct stat status {};
   if (::stat(name.c_str(), &status) != 0) {
-    if (known) entries_.erase(entries_.begin());
+    entries_.erase(entries_.begin());
     return nullptr;
   }
   if (known && !entries_.front().racy && entries_.front().identity == identityOf(status)) {
     return entries_.front().numbers;
   }
-  if (!known) {
-    if (entries_.size() == capacity_) entries_.pop_back();
-    entries_.insert(entries_.begin(), Entry{name, {}, true, {}, nullptr});
-  }
+  if (!watchedNow) watchFront();
   return rereadFront(name);
+}
+
+void KeyFileCache::watchFront() {
+  if (watcher_ == nullptr) return;
+  Entry& entry = entries_.front();
+  entry.watch = watcher_->watch(entry.path, WatchedFor::contents);
 }
 
 std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& path) {
@@ -79,8 +92,14 @@ std::uint64_t KeyFileCache::fileReads() const {
   return fileReads_;
 }
 
+std::uint64_t KeyFileCache::pathChecks() const {
+  std::lock_guard lock(mutex_);
+  return pathChecks_;
+}
+
 KeyFileCache& keyFileCache() {
-  static KeyFileCache cache(sharedCapacity);
+  // The watcher is made first, so that it outlives the cache's watches.
+  static KeyFileCache cache(sharedCapacity, std::chrono::system_clock::now, &pathWatcher());
   return cache;
 }
 

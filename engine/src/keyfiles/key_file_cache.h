@@ -1,13 +1,16 @@
 #pragma once
 // Parsed key files, kept by file identity and checked again at every use.
 //
-// An entry is used while a stat of its path still shows the same device, inode, size,
+// Where the path can be watched (see watch/path_watcher.h), an entry is used as it is while its
+// watch is intact: the watch went up before the file was read, so any change since shows as a
+// notice. Otherwise, and once a notice broke the watch, a stat of the path decides, and a new watch
+// goes up before it: the entry is used while the stat still shows the same device, inode, size,
 // modification time and change time as when it was read. File times are coarse, and on the FAT
 // volumes that removable drives often carry they step by two seconds, so a file changed within
-// racyInterval before it was read may change again without its times moving: such an entry is
-// read afresh at each use until its file is clearly older than the reading (the rule that git uses
-// for racily clean index entries). A re-read that finds the same text keeps the parsed numbers,
-// so that the token tables built on them stay valid.
+// racyInterval before it was read may change again without its times moving: without a watch such
+// an entry is read afresh at each use until its file is clearly older than the reading (the rule
+// that git uses for racily clean index entries). A re-read that finds the same text keeps the
+// parsed numbers, so that the token tables built on them stay valid.
 
 #include <sys/stat.h>
 
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "keyfiles/key_number_parser.h"
+#include "watch/path_watcher.h"
 
 namespace engine {
 
@@ -30,14 +34,18 @@ class KeyFileCache {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-  explicit KeyFileCache(std::size_t capacity, Clock clock = std::chrono::system_clock::now);
+  // Without a watcher every use checks the path with a stat. The watcher must outlive the cache.
+  explicit KeyFileCache(std::size_t capacity, Clock clock = std::chrono::system_clock::now,
+                        PathWatcher* watcher = nullptr);
 
   // The numbers of the key file at `path`, or nullptr when it cannot be read or is malformed.
   // The numbers stay the same object for as long as the file keeps its text.
   std::shared_ptr<const KeyNumbers> load(const std::string& path);
 
-  // How often a file has been read from disk: what the cache saves.
+  // How often a file has been read from disk, and how often a path was checked with a stat:
+  // what the cache and its watches save.
   std::uint64_t fileReads() const;
+  std::uint64_t pathChecks() const;
 
  private:
   struct Identity {
@@ -54,17 +62,21 @@ class KeyFileCache {
     bool racy = true;
     std::string text;
     std::shared_ptr<const KeyNumbers> numbers;
+    PathWatch watch;
   };
 
   static Identity identityOf(const struct stat& status);
+  void watchFront();
   // Reads the file of the most recently used entry again; drops the entry when that fails.
   std::shared_ptr<const KeyNumbers> rereadFront(const std::string& path);
 
   const std::size_t capacity_;
   const Clock clock_;
+  PathWatcher* const watcher_;
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;  // most recently used first
   std::uint64_t fileReads_ = 0;
+  std::uint64_t pathChecks_ = 0;
 };
 
 // The cache that the entry points share.

@@ -1,0 +1,234 @@
+#include "watch/path_watcher.h"
+
+#include <limits.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "watch/path_components.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint32_t contentsMask =
+    IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
+// Our own appends modify the cipher file; only a change of the file itself or of its links counts.
+constexpr std::uint32_t identityMask = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
+// The entry on the path created, deleted or renamed, or the folder itself moved, deleted or
+// changed in its permissions, which decide whether the path can still be followed. No IN_MODIFY:
+// a folder would report every write to every file in it.
+constexpr std::uint32_t folderEntryMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr std::uint32_t folderSelfMask = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
+constexpr std::uint32_t folderMask = folderEntryMask | folderSelfMask;
+
+constexpr std::size_t largestNotice = sizeof(struct inotify_event) + NAME_MAX + 1;
+
+// The watcher whose notices this thread has read for the call it is making.
+thread_local const PathWatcher* watcherReadThisCall = nullptr;
+
+}  // namespace
+
+PathWatch::PathWatch(PathWatch&& other) noexcept
+    : watcher_(std::exchange(other.watcher_, nullptr)),
+      id_(std::exchange(other.id_, 0)),
+      lastingFailure_(other.lastingFailure_) {}
+
+PathWatch& PathWatch::operator=(PathWatch&& other) noexcept {
+  if (this != &other) {
+    release();
+    watcher_ = std::exchange(other.watcher_, nullptr);
+    id_ = std::exchange(other.id_, 0);
+    lastingFailure_ = other.lastingFailure_;
+  }
+  return *this;
+}
+
+PathWatch::~PathWatch() {
+  release();
+}
+
+bool PathWatch::intact() const {
+  return watcher_ != nullptr && watcher_->intact(id_);
+}
+
+PathWatch PathWatch::failed(bool lasting) {
+  PathWatch watch;
+  watch.lastingFailure_ = lasting;
+  return watch;
+}
+
+void PathWatch::release() {
+  if (watcher_ != nullptr) watcher_->release(id_);
+  watcher_ = nullptr;
+  id_ = 0;
+}
+
+PathWatcher::PathWatcher(FileDescriptor notices, FileSystemFilter trusted)
+    : notices_(std::move(notices)), trusted_(trusted) {}
+
+PathWatch PathWatcher::watch(const std::string& path, WatchedFor what) {
+  if (!notices_.valid()) return PathWatch::failed(true);
+  const std::optional<std::vector<std::string>> names = componentsOfAbsolutePath(path);
+  if (!names) return PathWatch::failed(true);
+
+  std::lock_guard lock(mutex_);
+  const std::uint64_t id = nextPath_++;
+  paths_.emplace(id, WatchedPath{});
+  // From "/" down, so that each folder is watched before the next name in it is looked up: a
+  // change to the path after its part was watched always shows as a notice.
+  std::string target = "/";
+  bool missing = false;
+  bool armed = true;
+  for (std::size_t level = 0; armed && level < names->size(); ++level) {
+    armed = watchOne(id, target, (*names)[level], folderMask, missing);
+    if (target.size() > 1) target += '/';
+    target += (*names)[level];
+  }
+  if (armed) {
+    armed = watchOne(id, target, {}, what == WatchedFor::contents ? contentsMask : identityMask,
+                     missing);
+  }
+  if (!armed) {
+    releaseLocked(id);
+    return PathWatch::failed(!missing);
+  }
+  return PathWatch(this, id);
+}
+
+bool PathWatcher::watchOne(std::uint64_t path, const std::string& target, const std::string& name,
+                           std::uint32_t mask, bool& missing) {
+  const bool folder = !name.empty();
+  // Never through a symbolic link: its target could change with no notice on this path.
+  const std::uint32_t flags = IN_MASK_ADD | IN_DONT_FOLLOW | (folder ? IN_ONLYDIR : 0u);
+  const int watch = ::inotify_add_watch(notices_.get(), target.c_str(), mask | flags);
+  if (watch < 0) {
+    missing = errno == ENOENT;
+    return false;
+  }
+  listeners_[watch].push_back(Listener{path, name, mask});
+  paths_.at(path).watches.push_back(watch);
+  if (!folder) {
+    // A folder that is a symbolic link was refused above by IN_ONLYDIR; a file that is one would
+    // be watched itself rather than the file it leads to.
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0) {
+      missing = errno == ENOENT;
+      return false;
+    }
+    if (S_ISLNK(status.st_mode)) return false;
+  }
+  struct statfs fileSystem {};
+  if (::statfs(target.c_str(), &fileSystem) != 0) {
+    missing = errno == ENOENT;
+    return false;
+  }
+  return trusted_(fileSystem);
+}
+
+bool PathWatcher::intact(std::uint64_t path) {
+  std::lock_guard lock(mutex_);
+  if (watcherReadThisCall != this) readNotices();
+  const auto found = paths_.find(path);
+  return found != paths_.end() && found->second.intact;
+}
+
+void PathWatcher::release(std::uint64_t path) {
+  std::lock_guard lock(mutex_);
+  releaseLocked(path);
+}
+
+void PathWatcher::releaseLocked(std::uint64_t path) {
+  const auto found = paths_.find(path);
+  if (found == paths_.end()) return;
+  for (const int watch : found->second.watches) {
+    const auto listeners = listeners_.find(watch);
+    if (listeners == listeners_.end()) continue;  // dropped by the kernel, or already done
+    const std::size_t removed = std::erase_if(
+        listeners->second, [&](const Listener& listener) { return listener.path == path; });
+    if (removed > 0 && listeners->second.empty()) {
+      ::inotify_rm_watch(notices_.get(), watch);
+      listeners_.erase(listeners);
+    }
+  }
+  paths_.erase(found);
+}
+
+void PathWatcher::readNotices() {
+  if (!notices_.valid()) return;
+  for (;;) {
+    const ssize_t got = ::read(notices_.get(), buffer_.data(), buffer_.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN) breakAll();  // notices that cannot be read cannot be trusted
+      return;
+    }
+    const auto size = static_cast<std::size_t>(got);
+    std::size_t offset = 0;
+    while (offset + sizeof(struct inotify_event) <= size) {
+      struct inotify_event notice {};
+      std::memcpy(&notice, buffer_.data() + offset, sizeof notice);
+      const char* name = buffer_.data() + offset + sizeof notice;
+      const std::string_view nameOnPath(name, ::strnlen(name, notice.len));
+      if ((notice.mask & IN_Q_OVERFLOW) != 0) {
+        breakAll();
+      } else {
+        dispatch(notice.wd, notice.mask, nameOnPath);
+      }
+      offset += sizeof notice + notice.len;
+    }
+    // A read stops at the first notice that does not fit: room for the largest one left over
+    // means the queue was empty.
+    if (size + largestNotice <= buffer_.size()) return;
+  }
+}
+
+void PathWatcher::dispatch(int watch, std::uint32_t mask, std::string_view name) {
+  const auto found = listeners_.find(watch);
+  if (found == listeners_.end()) return;
+  const bool dropped = (mask & (IN_IGNORED | IN_UNMOUNT)) != 0;
+  for (const Listener& listener : found->second) {
+    bool concerns = dropped;
+    if (!concerns && listener.name.empty()) {
+      concerns = name.empty() && (mask & listener.mask) != 0;
+    } else if (!concerns) {
+      concerns = name.empty() ? (mask & folderSelfMask) != 0
+                              : name == listener.name && (mask & folderEntryMask) != 0;
+    }
+    if (concerns) paths_.at(listener.path).intact = false;
+  }
+  // The kernel has removed this watch: there is nothing left to remove later.
+  if ((mask & IN_IGNORED) != 0) listeners_.erase(found);
+}
+
+void PathWatcher::breakAll() {
+  for (auto& [id, path] : paths_) path.intact = false;
+}
+
+PathWatcher::CallScope::CallScope(PathWatcher& watcher) : previous_(watcherReadThisCall) {
+  {
+    std::lock_guard lock(watcher.mutex_);
+    watcher.readNotices();
+  }
+  watcherReadThisCall = &watcher;
+}
+
+PathWatcher::CallScope::~CallScope() {
+  watcherReadThisCall = previous_;
+}
+
+FileDescriptor newInotifyInstance() {
+  return FileDescriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+}
+
+PathWatcher& pathWatcher() {
+  static PathWatcher shared(newInotifyInstance());
+  return shared;
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#pragma once
+// Watching paths with the kernel's change notices (inotify), so that a cache can tell at the cost
+// of one read per call that the file a path names has not changed, instead of a stat per path.
+//
+// A watched path has a watch on its file and on every folder above it up to "/"; a folder's
+// notices count only for the name that lies on the path, and for the folder itself. A path is
+// watched only where that is exact: an absolute path without "..", no symbolic link on it, every
+// folder and the file on a local file system. Elsewhere the watch is not armed, and its owner
+// checks the path with a stat at each call as before.
+//
+// The watches go up before the owner looks at the file (a stat, a read, an open), so that any
+// change made after that look shows as a notice. A notice that may concern a path breaks its watch,
+// and so do lost notices (a queue overflow), a watch that the kernel dropped and an unmount; the
+// owner then checks the path with a stat and arms a new watch.
+//
+// Notices are read once per call of an entry point (CallScope); outside one, at each check.
+
+#include <sys/vfs.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "util/file_descriptor.h"
+#include "watch/local_file_systems.h"
+
+namespace engine {
+
+enum class WatchedFor {
+  contents,  // any change to the file: a key file
+  identity,  // only what changes which file the path names: the cipher file, that we write to
+};
+
+class PathWatcher;
+
+// The watch of one path, removed when it is destroyed. It must not outlive its watcher.
+class PathWatch {
+ public:
+  PathWatch() = default;
+  PathWatch(const PathWatch&) = delete;
+  PathWatch& operator=(const PathWatch&) = delete;
+  PathWatch(PathWatch&& other) noexcept;
+  PathWatch& operator=(PathWatch&& other) noexcept;
+  ~PathWatch();
+
+  // Armed, and nothing has happened since that could have changed what the path names.
+  bool intact() const;
+  // false when the path could not be watched for a lasting reason (a symbolic link on it, a
+  // file system that is not local, no notices or no watches left): such a path is worth another
+  // try only when its file is read or opened afresh. true for an unarmed, broken or missing one.
+  bool worthArming() const { return !lastingFailure_; }
+
+ private:
+  friend class PathWatcher;
+  PathWatch(PathWatcher* watcher, std::uint64_t id) : watcher_(watcher), id_(id) {}
+  static PathWatch failed(bool lasting);
+  void release();
+
+  PathWatcher* watcher_ = nullptr;
+  std::uint64_t id_ = 0;
+  bool lastingFailure_ = false;
+};
+
+class PathWatcher {
+ public:
+  using FileSystemFilter = bool (*)(const struct statfs&);
+
+  // `notices` is an inotify instance opened with IN_NONBLOCK, or none at all, and then no path is
+  // ever watched. `trusted` tells the file systems on which notices are exact.
+  explicit PathWatcher(FileDescriptor notices, FileSystemFilter trusted = isLocalFileSystem);
+  PathWatcher(const PathWatcher&) = delete;
+  PathWatcher& operator=(const PathWatcher&) = delete;
+
+  PathWatch watch(const std::string& path, WatchedFor what);
+
+  // For the length of a call: the notices are read once as it starts, and the checks within it
+  // read no more. A change made during the call is seen at the next one.
+  class CallScope {
+   public:
+    explicit CallScope(PathWatcher& watcher);
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+    ~CallScope();
+
+   private:
+    const PathWatcher* previous_;
+  };
+
+ private:
+  friend class PathWatch;
+
+  // One watch of the kernel seen by one watched path: the file itself (empty `name`) or a folder
+  // above it, where only the entry `name` matters.
+  struct Listener {
+    std::uint64_t path;
+    std::string name;
+    std::uint32_t mask;
+  };
+  struct WatchedPath {
+    bool intact = true;
+    std::vector<int> watches;
+  };
+
+  bool intact(std::uint64_t path);
+  void release(std::uint64_t path);
+  void releaseLocked(std::uint64_t path);
+
+  // Adds the kernel's watch of `target` for the path: a folder on it, where the entry `name`
+  // matters, or the file itself for an empty `name`. false when that cannot be done exactly, with
+  // `missing` set where nothing is at `target` yet.
+  bool watchOne(std::uint64_t path, const std::string& target, const std::string& name,
+                std::uint32_t mask, bool& missing);
+  void readNotices();
+  void dispatch(int watch, std::uint32_t mask, std::string_view name);
+  void breakAll();
+
+  const FileDescriptor notices_;
+  const FileSystemFilter trusted_;
+  std::mutex mutex_;
+  std::uint64_t nextPath_ = 1;
+  std::unordered_map<std::uint64_t, WatchedPath> paths_;
+  std::unordered_map<int, std::vector<Listener>> listeners_;  // by the kernel's watch descriptor
+  alignas(std::uint32_t) std::array<char, 8192> buffer_{};
+};
+
+// An inotify instance for a PathWatcher; not valid where the system has none to give.
+FileDescriptor newInotifyInstance();
+
+// The watcher that the entry points share.
+PathWatcher& pathWatcher();
+
+}  // namespace engine
