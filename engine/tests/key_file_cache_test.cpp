@@ -3,14 +3,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "temporary_folder.h"
 
 namespace engine {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::TemporaryFolder;
 using testing::writeFile;
 
@@ -19,32 +26,90 @@ std::chrono::system_clock::time_point farFuture() {
   return std::chrono::system_clock::now() + std::chrono::hours(1);
 }
 
-void setModificationTime(const std::filesystem::path& path, const struct timespec& time) {
+void setModificationTime(const fs::path& path, const struct timespec& time) {
   const struct timespec times[2] = {time, time};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-struct timespec modificationTime(const std::filesystem::path& path) {
+struct timespec modificationTime(const fs::path& path) {
   struct stat status {};
   EXPECT_EQ(::stat(path.c_str(), &status), 0);
   return status.st_mtim;
 }
 
-TEST(KeyFileCache, ReadsASettledFileOnce) {
+bool trustsNoFileSystem(const struct statfs&) {
+  return false;
+}
+
+// How the cache checks its files: a stat at every use with no watcher at all, watches, or a
+// watcher that finds no file system it can trust and so leaves every path to the stat.
+enum class Checking { byStat, byWatch, byStatForUntrustedFileSystem };
+
+std::string nameOf(const ::testing::TestParamInfo<Checking>& info) {
+  switch (info.param) {
+    case Checking::byStat:
+      return "ByStat";
+    case Checking::byWatch:
+      return "ByWatch";
+    case Checking::byStatForUntrustedFileSystem:
+      return "ByStatForUntrustedFileSystem";
+  }
+  return {};
+}
+
+class KeyFileCacheTest : public ::testing::TestWithParam<Checking> {
+ protected:
+  void SetUp() override {
+    struct statfs fileSystem {};
+    ASSERT_EQ(::statfs(folder.path().c_str(), &fileSystem), 0);
+    if (watched() && !isLocalFileSystem(fileSystem)) {
+      GTEST_SKIP() << "the temporary folder is not local";
+    }
+  }
+  bool watched() const { return GetParam() == Checking::byWatch; }
+  KeyFileCache makeCache(std::size_t capacity, KeyFileCache::Clock clock) {
+    return KeyFileCache(capacity, std::move(clock), watcher.get());
+  }
+
   TemporaryFolder folder;
+  std::unique_ptr<PathWatcher> watcher =
+      GetParam() == Checking::byStat ? nullptr
+      : GetParam() == Checking::byWatch
+          ? std::make_unique<PathWatcher>(newInotifyInstance())
+          : std::make_unique<PathWatcher>(newInotifyInstance(), trustsNoFileSystem);
+};
+
+INSTANTIATE_TEST_SUITE_P(, KeyFileCacheTest,
+                         ::testing::Values(Checking::byStat, Checking::byWatch,
+                                           Checking::byStatForUntrustedFileSystem),
+                         nameOf);
+
+// The cases that only the stat decides.
+class KeyFileCacheByStatTest : public KeyFileCacheTest {};
+INSTANTIATE_TEST_SUITE_P(, KeyFileCacheByStatTest,
+                         ::testing::Values(Checking::byStat,
+                                           Checking::byStatForUntrustedFileSystem),
+                         nameOf);
+
+// The cases of an armed watch.
+class KeyFileCacheByWatchTest : public KeyFileCacheTest {};
+INSTANTIATE_TEST_SUITE_P(, KeyFileCacheByWatchTest, ::testing::Values(Checking::byWatch), nameOf);
+
+TEST_P(KeyFileCacheTest, ReadsASettledFileOnce) {
   writeFile(folder / "e.txt", "17\n");
-  KeyFileCache cache(4, farFuture);
+  KeyFileCache cache = makeCache(4, farFuture);
   const auto first = cache.load(folder / "e.txt");
   const auto second = cache.load(folder / "e.txt");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
   EXPECT_EQ(cache.fileReads(), 1u);
+  // Checked by a stat at each use, unless watched: then only as the watch went up.
+  EXPECT_EQ(cache.pathChecks(), watched() ? 1u : 2u);
 }
 
-TEST(KeyFileCache, RereadsAFileChangedJustBeforeItWasRead) {
-  TemporaryFolder folder;
+TEST_P(KeyFileCacheByStatTest, RereadsAFileChangedJustBeforeItWasRead) {
   writeFile(folder / "e.txt", "17\n");
-  KeyFileCache cache(4);
+  KeyFileCache cache = makeCache(4, std::chrono::system_clock::now);
   ASSERT_EQ(cache.load(folder / "e.txt")->front(), 17);
   // Same size, same inode and, on a coarse clock, the same time stamps.
   writeFile(folder / "e.txt", "19\n");
@@ -53,11 +118,22 @@ TEST(KeyFileCache, RereadsAFileChangedJustBeforeItWasRead) {
   EXPECT_EQ(cache.fileReads(), 3u);
 }
 
-TEST(KeyFileCache, StopsRereadingOnceTheFileIsClearlyOlderThanTheReading) {
-  TemporaryFolder folder;
+TEST_P(KeyFileCacheByWatchTest, ReadsAWatchedFileChangedJustBeforeItWasReadOnlyWhenItChanges) {
+  writeFile(folder / "e.txt", "17\n");
+  KeyFileCache cache = makeCache(4, std::chrono::system_clock::now);
+  ASSERT_EQ(cache.load(folder / "e.txt")->front(), 17);
+  ASSERT_EQ(cache.load(folder / "e.txt")->front(), 17);
+  EXPECT_EQ(cache.fileReads(), 1u);
+  writeFile(folder / "e.txt", "19\n");
+  ASSERT_EQ(cache.load(folder / "e.txt")->front(), 19);
+  ASSERT_EQ(cache.load(folder / "e.txt")->front(), 19);
+  EXPECT_EQ(cache.fileReads(), 2u);
+}
+
+TEST_P(KeyFileCacheByStatTest, StopsRereadingOnceTheFileIsClearlyOlderThanTheReading) {
   writeFile(folder / "e.txt", "17\n");
   auto now = std::chrono::system_clock::now();
-  KeyFileCache cache(4, [&] { return now; });
+  KeyFileCache cache = makeCache(4, [&] { return now; });
   ASSERT_NE(cache.load(folder / "e.txt"), nullptr);
   ASSERT_NE(cache.load(folder / "e.txt"), nullptr);
   EXPECT_EQ(cache.fileReads(), 2u);
@@ -66,11 +142,10 @@ TEST(KeyFileCache, StopsRereadingOnceTheFileIsClearlyOlderThanTheReading) {
   EXPECT_EQ(cache.fileReads(), 3u);
 }
 
-TEST(KeyFileCache, SeesARewriteThatKeepsSizeAndModificationTime) {
-  TemporaryFolder folder;
+TEST_P(KeyFileCacheTest, SeesARewriteThatKeepsSizeAndModificationTime) {
   writeFile(folder / "n.txt", "3233\n");
   const struct timespec before = modificationTime(folder / "n.txt");
-  KeyFileCache cache(4, farFuture);
+  KeyFileCache cache = makeCache(4, farFuture);
   ASSERT_EQ(cache.load(folder / "n.txt")->front(), 3233);
   writeFile(folder / "n.txt", "3599\n");
   setModificationTime(folder / "n.txt", before);
@@ -79,32 +154,29 @@ TEST(KeyFileCache, SeesARewriteThatKeepsSizeAndModificationTime) {
   EXPECT_EQ(reread->front(), 3599);
 }
 
-TEST(KeyFileCache, SeesAFileReplacedByRename) {
-  TemporaryFolder folder;
+TEST_P(KeyFileCacheTest, SeesAFileReplacedByRename) {
   writeFile(folder / "n.txt", "3233\n");
-  KeyFileCache cache(4, farFuture);
+  KeyFileCache cache = makeCache(4, farFuture);
   ASSERT_EQ(cache.load(folder / "n.txt")->front(), 3233);
   writeFile(folder / "other.txt", "3599\n");
-  std::filesystem::rename(folder / "other.txt", folder / "n.txt");
+  fs::rename(folder / "other.txt", folder / "n.txt");
   EXPECT_EQ(cache.load(folder / "n.txt")->front(), 3599);
 }
 
-TEST(KeyFileCache, KeepsTheNumbersOfAFileReadAgainWithTheSameText) {
-  TemporaryFolder folder;
+TEST_P(KeyFileCacheTest, KeepsTheNumbersOfAFileReadAgainWithTheSameText) {
   writeFile(folder / "e.txt", "17\n");
-  KeyFileCache cache(4);
+  KeyFileCache cache = makeCache(4, std::chrono::system_clock::now);
   const auto first = cache.load(folder / "e.txt");
   writeFile(folder / "e.txt", "17\n");
   EXPECT_EQ(cache.load(folder / "e.txt"), first);
   EXPECT_GE(cache.fileReads(), 2u);
 }
 
-TEST(KeyFileCache, ForgetsAFileThatWentMissingOrBad) {
-  TemporaryFolder folder;
+TEST_P(KeyFileCacheTest, ForgetsAFileThatWentMissingOrBad) {
   writeFile(folder / "e.txt", "17\n");
-  KeyFileCache cache(4, farFuture);
+  KeyFileCache cache = makeCache(4, farFuture);
   ASSERT_NE(cache.load(folder / "e.txt"), nullptr);
-  std::filesystem::remove(folder / "e.txt");
+  fs::remove(folder / "e.txt");
   EXPECT_EQ(cache.load(folder / "e.txt"), nullptr);
   writeFile(folder / "e.txt", "1x\n");
   EXPECT_EQ(cache.load(folder / "e.txt"), nullptr);
@@ -112,22 +184,125 @@ TEST(KeyFileCache, ForgetsAFileThatWentMissingOrBad) {
   EXPECT_EQ(cache.load(folder / "e.txt")->front(), 23);
 }
 
-TEST(KeyFileCache, KeepsOnlyItsCapacityOfFiles) {
-  TemporaryFolder folder;
+TEST_P(KeyFileCacheTest, KeepsOnlyItsCapacityOfFiles) {
   for (const char* name : {"a", "b", "c"}) writeFile(folder / name, "5\n");
-  KeyFileCache cache(2, farFuture);
+  KeyFileCache cache = makeCache(2, farFuture);
   for (const char* name : {"a", "b", "c", "a"}) ASSERT_NE(cache.load(folder / name), nullptr);
   EXPECT_EQ(cache.fileReads(), 4u);
   for (const char* name : {"c", "a"}) ASSERT_NE(cache.load(folder / name), nullptr);
   EXPECT_EQ(cache.fileReads(), 4u);
 }
 
-TEST(KeyFileCache, RefusesWhatIsNotARegularFile) {
-  TemporaryFolder folder;
+TEST_P(KeyFileCacheTest, RefusesWhatIsNotARegularFile) {
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
-  KeyFileCache cache(4, farFuture);
+  KeyFileCache cache = makeCache(4, farFuture);
   EXPECT_EQ(cache.load(folder / "fifo"), nullptr);
   EXPECT_EQ(cache.load(folder.path()), nullptr);
+}
+
+// Changes to folder/a/b/e.txt, which holds 17, that leave 19 there.
+struct Change {
+  const char* name;
+  std::function<void(const fs::path& folder)> apply;
+};
+
+TEST_P(KeyFileCacheTest, SeesEveryChangeOnThePathToTheFile) {
+  const Change changes[] = {
+      {"rewrite in place, same size and modification time",
+       [](const fs::path& f) {
+         const struct timespec before = modificationTime(f / "a/b/e.txt");
+         writeFile(f / "a/b/e.txt", "19\n");
+         setModificationTime(f / "a/b/e.txt", before);
+       }},
+      {"replace by rename",
+       [](const fs::path& f) {
+         writeFile(f / "a/b/new.txt", "19\n");
+         fs::rename(f / "a/b/new.txt", f / "a/b/e.txt");
+       }},
+      {"delete and write anew",
+       [](const fs::path& f) {
+         fs::remove(f / "a/b/e.txt");
+         writeFile(f / "a/b/e.txt", "19\n");
+       }},
+      {"rename its folder and make a new one with the same name",
+       [](const fs::path& f) {
+         fs::rename(f / "a/b", f / "a/old");
+         fs::create_directory(f / "a/b");
+         writeFile(f / "a/b/e.txt", "19\n");
+       }},
+      {"rename the folder above and make a new one with the same name",
+       [](const fs::path& f) {
+         fs::rename(f / "a", f / "old");
+         fs::create_directories(f / "a/b");
+         writeFile(f / "a/b/e.txt", "19\n");
+       }},
+      {"rename a link over it",
+       [](const fs::path& f) {
+         writeFile(f / "a/target.txt", "19\n");
+         fs::create_symlink(f / "a/target.txt", f / "a/b/link.txt");
+         fs::rename(f / "a/b/link.txt", f / "a/b/e.txt");
+       }},
+  };
+  for (const Change& change : changes) {
+    TemporaryFolder scene;
+    fs::create_directories(scene / "a/b");
+    writeFile(scene / "a/b/e.txt", "17\n");
+    KeyFileCache cache = makeCache(4, farFuture);
+    ASSERT_EQ(cache.load(scene / "a/b/e.txt")->front(), 17);
+    ASSERT_EQ(cache.load(scene / "a/b/e.txt")->front(), 17);
+    // A watched path is left unchecked until a notice comes.
+    if (watched()) {
+      EXPECT_EQ(cache.pathChecks(), 1u) << change.name;
+    }
+    change.apply(scene.path());
+    const auto changed = cache.load(scene / "a/b/e.txt");
+    ASSERT_NE(changed, nullptr) << change.name;
+    EXPECT_EQ(changed->front(), 19) << change.name;
+  }
+}
+
+// A link on the path leaves it to the stat, which follows the link wherever it leads.
+TEST_P(KeyFileCacheTest, FollowsLinksOnThePathAtEveryUse) {
+  fs::create_directories(folder / "real");
+  writeFile(folder / "real/e.txt", "17\n");
+  fs::create_directory_symlink(folder / "real", folder / "link");
+  fs::create_symlink(folder / "real/e.txt", folder / "e-link.txt");
+  const struct timespec before = modificationTime(folder / "real/e.txt");
+  KeyFileCache cache = makeCache(4, farFuture);
+  const fs::path throughFolder = folder / "link/e.txt";
+  const fs::path throughFile = folder / "e-link.txt";
+  for (const fs::path& path : {throughFolder, throughFile}) {
+    ASSERT_EQ(cache.load(path)->front(), 17);
+    ASSERT_EQ(cache.load(path)->front(), 17);
+  }
+  EXPECT_EQ(cache.pathChecks(), 4u);
+
+  writeFile(folder / "real/e.txt", "19\n");
+  setModificationTime(folder / "real/e.txt", before);
+  EXPECT_EQ(cache.load(throughFile)->front(), 19);
+  fs::rename(folder / "real", folder / "old");
+  fs::create_directory(folder / "real");
+  writeFile(folder / "real/e.txt", "23\n");
+  EXPECT_EQ(cache.load(throughFolder)->front(), 23);
+}
+
+TEST_P(KeyFileCacheByWatchTest, RereadsWhenNoticesWereLost) {
+  std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
+  long limit = 0;
+  if (!(limitFile >> limit) || limit > (1 << 17)) GTEST_SKIP() << "queue limit unknown or large";
+  writeFile(folder / "n.txt", "3233\n");
+  writeFile(folder / "other.txt", "");
+  const struct timespec before = modificationTime(folder / "n.txt");
+  KeyFileCache cache = makeCache(4, farFuture);
+  ASSERT_EQ(cache.load(folder / "n.txt")->front(), 3233);
+  // Fills the queue with notices of another file, so that the rewrite's own notice is lost.
+  for (long pair = 0; pair <= limit / 4; ++pair) {
+    fs::rename(folder / "other.txt", folder / "moved.txt");
+    fs::rename(folder / "moved.txt", folder / "other.txt");
+  }
+  writeFile(folder / "n.txt", "3599\n");
+  setModificationTime(folder / "n.txt", before);
+  EXPECT_EQ(cache.load(folder / "n.txt")->front(), 3599);
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// Which changes break a path's watch, and which paths are not watched at all.
+
+#include "watch/path_watcher.h"
+
+#include <gtest/gtest.h>
+#include <sys/vfs.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "temporary_folder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TemporaryFolder;
+using testing::writeFile;
+
+bool trustsNoFileSystem(const struct statfs&) {
+  return false;
+}
+
+// folder/a/b/file.txt beside folder/a/b/other.txt.
+class PathWatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    struct statfs fileSystem {};
+    ASSERT_EQ(::statfs(folder.path().c_str(), &fileSystem), 0);
+    if (!isLocalFileSystem(fileSystem)) GTEST_SKIP() << "the temporary folder is not local";
+    fs::create_directories(folder / "a/b");
+    writeFile(file(), "17\n");
+    writeFile(folder / "a/b/other.txt", "19\n");
+  }
+  fs::path file() const { return folder / "a/b/file.txt"; }
+
+  TemporaryFolder folder;
+  PathWatcher watcher{newInotifyInstance()};
+};
+
+struct Change {
+  const char* name;
+  std::function<void(const fs::path& folder)> apply;
+  bool breaksContents;
+  bool breaksIdentity;
+};
+
+TEST_F(PathWatchTest, BreaksOnlyForChangesThatConcernThePath) {
+  const fs::perms writable = fs::perms::owner_all;
+  const Change changes[] = {
+      {"write to the file",
+       [](auto& f) { std::ofstream(f / "a/b/file.txt", std::ios::app) << "1"; }, true, false},
+      {"empty the file", [](auto& f) { fs::resize_file(f / "a/b/file.txt", 0); }, true, false},
+      {"change the file's permissions",
+       [](auto& f) { fs::permissions(f / "a/b/file.txt", fs::perms::owner_read); }, true, true},
+      {"rename the file away", [](auto& f) { fs::rename(f / "a/b/file.txt", f / "a/b/old.txt"); },
+       true, true},
+      {"delete the file", [](auto& f) { fs::remove(f / "a/b/file.txt"); }, true, true},
+      {"rename another file over it",
+       [](auto& f) { fs::rename(f / "a/b/other.txt", f / "a/b/file.txt"); }, true, true},
+      {"rename its folder", [](auto& f) { fs::rename(f / "a/b", f / "a/x"); }, true, true},
+      {"rename the folder above", [](auto& f) { fs::rename(f / "a", f / "y"); }, true, true},
+      {"change its folder's permissions",
+       [&](auto& f) { fs::permissions(f / "a/b", writable & ~fs::perms::owner_exec); }, true, true},
+      {"read the file", [](auto& f) { testing::readFile(f / "a/b/file.txt"); }, false, false},
+      {"write to another file", [](auto& f) { writeFile(f / "a/b/other.txt", "23\n"); }, false,
+       false},
+      {"create and delete another file",
+       [](auto& f) {
+         writeFile(f / "a/b/new.txt", "");
+         fs::remove(f / "a/b/new.txt");
+       },
+       false, false},
+      {"rename another file", [](auto& f) { fs::rename(f / "a/b/other.txt", f / "a/b/o.txt"); },
+       false, false},
+      {"make a folder beside its folder", [](auto& f) { fs::create_directory(f / "a/c"); }, false,
+       false},
+  };
+  for (const Change& change : changes) {
+    for (const WatchedFor what : {WatchedFor::contents, WatchedFor::identity}) {
+      TemporaryFolder scene;
+      fs::create_directories(scene / "a/b");
+      writeFile(scene / "a/b/file.txt", "17\n");
+      writeFile(scene / "a/b/other.txt", "19\n");
+      const PathWatch watch = watcher.watch(scene / "a/b/file.txt", what);
+      ASSERT_TRUE(watch.intact()) << change.name;
+      change.apply(scene.path());
+      const bool breaks =
+          what == WatchedFor::contents ? change.breaksContents : change.breaksIdentity;
+      EXPECT_EQ(watch.intact(), !breaks)
+          << change.name << (what == WatchedFor::contents ? ", contents" : ", identity");
+      if (fs::exists(scene / "a/b")) fs::permissions(scene / "a/b", writable);
+    }
+  }
+}
+
+TEST_F(PathWatchTest, LeavesAPathUnwatchedWhereNoticesWouldNotBeExact) {
+  fs::create_directory_symlink(folder / "a", folder / "link");
+  fs::create_symlink(file(), folder / "a/b/link.txt");
+  struct Case {
+    const char* name;
+    std::string path;
+    bool worthArming;
+  };
+  const Case cases[] = {
+      {"relative", "a/b/file.txt", false},
+      {"through ..", (folder / "a/b/../b/file.txt").string(), false},
+      {"a folder that is a link", (folder / "link/b/file.txt").string(), false},
+      {"a file that is a link", (folder / "a/b/link.txt").string(), false},
+      {"a file where a folder should be", (folder / "a/b/file.txt/x").string(), false},
+      {"a missing file", (folder / "a/b/missing.txt").string(), true},
+      {"a missing folder", (folder / "a/missing/file.txt").string(), true},
+  };
+  for (const Case& test : cases) {
+    const PathWatch watch = watcher.watch(test.path, WatchedFor::contents);
+    EXPECT_FALSE(watch.intact()) << test.name;
+    EXPECT_EQ(watch.worthArming(), test.worthArming) << test.name;
+  }
+  EXPECT_TRUE(watcher.watch(folder / "a/./b//file.txt", WatchedFor::contents).intact());
+}
+
+TEST_F(PathWatchTest, LeavesEveryPathUnwatchedWithoutNoticesOrATrustedFileSystem) {
+  PathWatcher withoutNotices{engine::FileDescriptor()};
+  PathWatcher trustingNothing{newInotifyInstance(), trustsNoFileSystem};
+  for (PathWatcher* other : {&withoutNotices, &trustingNothing}) {
+    const PathWatch watch = other->watch(file(), WatchedFor::contents);
+    EXPECT_FALSE(watch.intact());
+    EXPECT_FALSE(watch.worthArming());
+  }
+}
+
+TEST_F(PathWatchTest, KeepsTheFoldersThatAnotherPathStillWatches) {
+  const PathWatch kept = watcher.watch(file(), WatchedFor::contents);
+  watcher.watch(folder / "a/b/other.txt", WatchedFor::contents);  // armed and removed at once
+  ASSERT_TRUE(kept.intact());
+  fs::rename(folder / "a", folder / "y");
+  EXPECT_FALSE(kept.intact());
+}
+
+TEST_F(PathWatchTest, ReadsNoticesOncePerCall) {
+  const PathWatch watch = watcher.watch(file(), WatchedFor::contents);
+  {
+    const PathWatcher::CallScope call(watcher);
+    writeFile(file(), "23\n");
+    EXPECT_TRUE(watch.intact());
+  }
+  const PathWatcher::CallScope next(watcher);
+  EXPECT_FALSE(watch.intact());
+}
+
+TEST_F(PathWatchTest, BreaksEveryWatchWhenNoticesWereLost) {
+  std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
+  long limit = 0;
+  if (!(limitFile >> limit) || limit > (1 << 17)) GTEST_SKIP() << "queue limit unknown or large";
+  const PathWatch watch = watcher.watch(file(), WatchedFor::contents);
+  ASSERT_TRUE(watch.intact());
+  // Two notices a rename, of a file whose notices would not break the watch.
+  for (long pair = 0; pair <= limit / 4; ++pair) {
+    fs::rename(folder / "a/b/other.txt", folder / "a/b/moved.txt");
+    fs::rename(folder / "a/b/moved.txt", folder / "a/b/other.txt");
+  }
+  EXPECT_FALSE(watch.intact());
+}
+
+}  // namespace
+}  // namespace engine
