@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <gmpxx.h>
 #include <stdlib.h>
-#include <sys/stat.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,11 +16,9 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "encryptdecrypt.h"
-#include "keyfiles/key_file_cache.h"
 
 namespace {
 
@@ -98,9 +96,9 @@ const BenchKey& benchKey() {
     }
     made.cipher = (made.folder / "cipher.txt").string();
     made.floor = (made.folder / "floor.txt").string();
-    // The key files of a real run were written long before it; fresh ones would be read again at
-    // every call until they are clearly older than the reading.
-    std::this_thread::sleep_for(engine::racyInterval + std::chrono::milliseconds(500));
+    // The key files are fresh, as right after the key tools made them. Watched, they are read once
+    // all the same; where the folder cannot be watched they are read afresh at each call for the
+    // first two seconds, and the figures show it.
     const mpz_class n = p * q;
     for (unsigned code = 0; code < 256; ++code) {
       mpz_class token;
@@ -117,18 +115,23 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// With `checked`, every write is preceded by the stat of the e, n and cipher files that the
-// engine makes at each call to see whether they changed: the floor of the checks themselves.
+// With `checked`, every write is preceded by one read of change notices for the e, n and floor
+// files, as the engine makes at each call to see whether they changed: the floor of the check.
 double writeFloor(const BenchKey& key, const std::vector<std::string>& lines, bool checked) {
+  const int notices = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notices < 0) throw std::runtime_error("no inotify instance");
   const auto start = std::chrono::steady_clock::now();
   const int fd = ::open(key.floor.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
   if (fd < 0) throw std::runtime_error("cannot open the floor file");
-  struct stat status {};
+  for (const std::string& path : {key.e, key.n}) {
+    ::inotify_add_watch(notices, path.c_str(), IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF);
+  }
+  ::inotify_add_watch(notices, key.floor.c_str(), IN_ATTRIB | IN_MOVE_SELF);
+  alignas(struct inotify_event) char buffer[4096];
   for (const std::string& line : lines) {
     for (const char c : line) {
-      if (checked && (::stat(key.e.c_str(), &status) != 0 || ::stat(key.n.c_str(), &status) != 0 ||
-                      ::stat(key.floor.c_str(), &status) != 0)) {
-        throw std::runtime_error("stat failed");
+      if (checked && ::read(notices, buffer, sizeof buffer) >= 0) {
+        throw std::runtime_error("a key file changed");
       }
       const std::string& token = key.tokens[static_cast<unsigned char>(c)];
       if (::write(fd, token.data(), token.size()) != static_cast<ssize_t>(token.size())) {
@@ -139,6 +142,7 @@ double writeFloor(const BenchKey& key, const std::vector<std::string>& lines, bo
   }
   ::close(fd);
   const double seconds = secondsSince(start);
+  ::close(notices);
   std::filesystem::remove(key.floor);
   return seconds;
 }
@@ -200,11 +204,11 @@ void BM_CryptOneMebibyteVersusFloor(benchmark::State& state) {
     state.SetIterationTime(encryption + decryption);
   }
   state.counters["floor_s"] = floor;
-  state.counters["floor_with_stats_s"] = checkedFloor;
+  state.counters["floor_with_notice_read_s"] = checkedFloor;
   state.counters["encrypt_s"] = encryption;
   state.counters["decrypt_s"] = decryption;
   state.counters["encrypt_per_floor"] = encryption / floor;
-  state.counters["encrypt_per_floor_with_stats"] = encryption / checkedFloor;
+  state.counters["encrypt_per_floor_with_notice_read"] = encryption / checkedFloor;
   state.counters["decrypt_per_encrypt"] = decryption / encryption;
   std::filesystem::remove(key.cipher);
 }
