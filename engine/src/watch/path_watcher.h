@@ -125,7 +125,7 @@ class PathWatcher {
   std::uint64_t nextPath_ = 1;
   std::unordered_map<std::uint64_t, WatchedPath> paths_;
   std::unordered_map<int, std::vector<Listener>> listeners_;  // by the kernel's watch descriptor
-  alignas(std::uint32_t) std::array<char, 8192> buffer_{};
+  std::array<char, 8192> buffer_{};
 };
 
 // An inotify instance for a PathWatcher; not valid where the system has none to give.
