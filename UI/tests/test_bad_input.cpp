@@ -7,19 +7,23 @@
 // path through a regular file ("pq.txt\inner.txt") or into a missing folder, and a file that
 // cannot be written is one in /proc, where nobody may create files.
 
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "engine/engine_binding.h"
-#include "support/chooser.h"
-#include "test_wizard_helpers.h"
-
-using namespace wizardtest;
+#include "support/test_drives.h"
+#include "support/test_files.h"
+#include "support/textbook_key.h"
+#include "support/window_fixture.h"
+#include "support/wizard_clicks.h"
+#include "support/wizard_state.h"
 
 namespace {
 
@@ -151,7 +155,6 @@ CommandBoxes boxesOf(Command command) {
   return {};
 }
 
-// Textbook RSA: p = 61, q = 53, e = 17, d = 2753, n = 3233.
 unsigned long powerModulo(unsigned long base, unsigned long exponent, unsigned long modulus) {
   unsigned long result = 1;
   for (base %= modulus; exponent > 0; exponent >>= 1, base = base * base % modulus) {
@@ -165,8 +168,8 @@ const QByteArray plainText = "Hi\r\n";
 QByteArray cipherOf(const QByteArray& lineWithoutBreak) {
   QByteArray cipher;
   for (const char c : lineWithoutBreak) {
-    cipher += QByteArray::number(
-                  static_cast<qulonglong>(powerModulo(static_cast<unsigned char>(c), 17, 3233))) +
+    cipher += QByteArray::number(static_cast<qulonglong>(
+                  powerModulo(static_cast<unsigned char>(c), textbook::e, textbook::n))) +
               '+';
   }
   return cipher + "\r\n";
@@ -184,14 +187,12 @@ bool isPrime(qulonglong n) {
 
 }  // namespace
 
-class TestBadInput : public QObject {
+class TestBadInput : public WindowFixture {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> folder_;
   QString workingFolderBefore_;
   EngineBinding engine_{QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR)};
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<frmRSA> window_;
 
   QString native(const QString& name) const { return folder_->filePath(name); }
   QString typed(const QString& name) const { return driveC(native(name)); }
@@ -260,23 +261,12 @@ class TestBadInput : public QObject {
     return entries;
   }
 
-  void select(const QString& name) {
-    QVERIFY2(selectInChooser(*window_, native(name)), qPrintable(name));
-  }
-
   // The wizard up to its output prompt, which gets `output`; the boxes of the first two steps
   // are dropped.
   void runWizard(Command command, const QString& output, const QString& filesFolder = QString()) {
-    const auto file = [&](const char* name) {
-      return filesFolder.isEmpty() ? QString::fromLatin1(name)
-                                   : filesFolder + u'/' + QString::fromLatin1(name);
-    };
     const bool encrypting = command == Command::encrypt;
-    select(file(encrypting ? "plain.txt" : "cipher.txt"));
-    (encrypting ? window_->mnufileencrypt : window_->mnufiledecrypt)->trigger();
-    select(file(encrypting ? "e.txt" : "d.txt"));
-    QTest::mouseClick(encrypting ? window_->cmdencstep2 : window_->cmddecstep2, Qt::LeftButton);
-    select(file("n.txt"));
+    runUpToStep3(*window_, encrypting ? Wizard::encryption : Wizard::decryption,
+                 native(filesFolder), encrypting ? "plain.txt" : "cipher.txt");
     QCOMPARE(dialogs_->messages().size(), 2);
     dialogs_->clear();
     dialogs_->answer(output);
@@ -334,25 +324,17 @@ class TestBadInput : public QObject {
     QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("sub")));
     QVERIFY(QDir(folder_->path()).mkdir(nonAsciiFolder));
     for (const QString& place : {QString(), nonAsciiFolder + u'/'}) {
-      writeFile(native(place + "pq.txt"), "61\n53\n");
-      writeFile(native(place + "e.txt"), "17\n");
-      writeFile(native(place + "d.txt"), "2753\n");
-      writeFile(native(place + "n.txt"), "3233\n");
+      textbook::writeKeyFiles(native(place));
       writeFile(native(place + "plain.txt"), plainText);
       writeFile(native(place + "cipher.txt"), cipherOf("Hi"));
     }
-    writeFile(native(nonAsciiFolder + u'/' + nonAsciiFolder + "-pq.txt"), "61\n53\n");
-    writeFile(native(nonAsciiFolder + u'/' + nonAsciiFolder + "-e.txt"), "17\n");
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    window_ = std::make_unique<frmRSA>(*dialogs_, engine_, driveCOnly());
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    writeFile(native(nonAsciiFolder + u'/' + nonAsciiFolder + "-pq.txt"), textbook::pqFile);
+    writeFile(native(nonAsciiFolder + u'/' + nonAsciiFolder + "-e.txt"), textbook::eFile);
+    openWindow(engine_, driveCOnly());
   }
 
   void cleanup() {
-    window_.reset();
-    dialogs_->verifyAllAnswered();
-    dialogs_.reset();
+    closeWindow();
     QDir::setCurrent(workingFolderBefore_);
     folder_.reset();
   }

@@ -16,25 +16,10 @@
 #include "support/chooser.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_drives.h"
+#include "support/test_files.h"
+#include "support/window_fixture.h"
 
 namespace {
-
-// The chooser's text for a native folder of drive C.
-QString onDriveC(const QString& nativePath) {
-  return QStringLiteral("c:") + QString(nativePath).replace(u'/', u'\\');
-}
-
-void writeFile(const QString& path) {
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-  file.write("x\r\n");
-}
-
-QStringList itemsOf(const FileList& list) {
-  QStringList names;
-  for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
-  return names;
-}
 
 QStringList itemsOf(const FolderList& list) {
   QStringList names;
@@ -53,7 +38,7 @@ QTreeWidgetItem* folderItem(FolderList& list, const QString& text) {
 
 }  // namespace
 
-class TestFileChooser : public QObject {
+class TestFileChooser : public WindowFixture {
   Q_OBJECT
 
  private slots:
@@ -79,9 +64,7 @@ class TestFileChooser : public QObject {
  private:
   std::unique_ptr<QTemporaryDir> cFolder_;
   std::unique_ptr<QTemporaryDir> dFolder_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
   std::unique_ptr<EngineBinding> engine_;
-  std::unique_ptr<frmRSA> window_;
   QString root_;  // the fixture's folder on drive C, as the chooser shows it
 };
 
@@ -92,24 +75,22 @@ void TestFileChooser::init() {
   const QDir c(cFolder_->path());
   QVERIFY(c.mkpath(QStringLiteral("sub/deeper")) && c.mkpath(QStringLiteral(".hiddenfolder")));
   for (const char* name : {"gamma.txt", "alpha.txt", "Beta.txt", ".hidden.txt", "sub/inner.txt"}) {
-    writeFile(c.filePath(QString::fromLatin1(name)));
+    writeFile(c.filePath(QString::fromLatin1(name)), "x\r\n");
   }
   const QDir d(dFolder_->path());
   QVERIFY(d.mkpath(QStringLiteral("dsub")));
-  writeFile(d.filePath(QStringLiteral("d1.txt")));
-  writeFile(d.filePath(QStringLiteral("dsub/d2.txt")));
-  root_ = onDriveC(cFolder_->path());
+  writeFile(d.filePath(QStringLiteral("d1.txt")), "x\r\n");
+  writeFile(d.filePath(QStringLiteral("dsub/d2.txt")), "x\r\n");
+  root_ = driveC(cFolder_->path());
 
-  dialogs_ = std::make_unique<ScriptedDialogs>();
   engine_ = std::make_unique<EngineBinding>(QStringLiteral("recordingengine"),
                                             QStringLiteral(RECORDING_ENGINE_DIR));
-  window_ = std::make_unique<frmRSA>(*dialogs_, *engine_, testDriveTable(dFolder_->path()));
+  openWindow(*engine_, testDriveTable(dFolder_->path()), Showing::notShown);
 }
 
 void TestFileChooser::cleanup() {
-  window_.reset();
+  closeWindow();
   engine_.reset();
-  dialogs_.reset();
   dFolder_.reset();
   cFolder_.reset();
 }

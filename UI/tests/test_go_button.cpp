@@ -1,31 +1,29 @@
 // "Go" with each choice of operation and with none, in the real window with scripted dialogs and
 // the recording engine.
 
+#include <QAction>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "engine/engine_binding.h"
 #include "filechooser/file_list.h"
+#include "recording_engine.h"
 #include "support/chooser.h"
 #include "support/test_drives.h"
-#include "test_wizard_helpers.h"
+#include "support/test_files.h"
+#include "support/window_fixture.h"
+#include "support/wizard_state.h"
 
-using namespace wizardtest;
-
-class TestGoButton : public QObject {
+class TestGoButton : public WindowFixture {
   Q_OBJECT
 
   QTemporaryDir folder_;
   EngineBinding engine_{QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR)};
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<frmRSA> window_;
 
   QString native(const QString& name) const { return folder_.filePath(name); }
-  void select(const QString& name) {
-    QVERIFY2(selectInChooser(*window_, native(name)), qPrintable(name));
-  }
+  void select(const QString& name) { selectOrFail(*window_, native(name)); }
   void clickGo() { QTest::mouseClick(window_->cmdgo, Qt::LeftButton); }
 
  private slots:
@@ -36,17 +34,10 @@ class TestGoButton : public QObject {
 
   void init() {
     recording_reset();
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    window_ = std::make_unique<frmRSA>(*dialogs_, engine_, testDriveTable(folder_.path()));
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    openWindow(engine_, testDriveTable(folder_.path()));
   }
 
-  void cleanup() {
-    window_.reset();
-    dialogs_->verifyAllAnswered();
-    dialogs_.reset();
-  }
+  void cleanup() { closeWindow(); }
 
   void withoutChoiceAsksForOne() {
     select(QStringLiteral("plain.txt"));

@@ -2,6 +2,7 @@
 // takes typing, the keys that close them, their layout, and the artwork they ship.
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -15,6 +16,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "engine/engine_binding.h"
 #include "info/frmabout.h"
@@ -131,6 +133,12 @@ QStringList focusChain(QWidget& window) {
   return names;
 }
 
+// The Help window when `help`, otherwise the About window, owned by `owner`.
+std::unique_ptr<QDialog> infoWindow(bool help, QWidget* owner) {
+  if (help) return std::make_unique<frmhelp>(owner);
+  return std::make_unique<frmabout>(owner);
+}
+
 }  // namespace
 
 class InfoWindowsTest : public QObject {
@@ -164,13 +172,8 @@ class InfoWindowsTest : public QObject {
       for (; block.isValid(); block = block.next()) shown << block.text();
       modal->close();
     };
-    if (help) {
-      frmhelp window(owner_.get());
-      QVERIFY(runModal([&] { window.exec(); }, read));
-    } else {
-      frmabout window(owner_.get());
-      QVERIFY(runModal([&] { window.exec(); }, read));
-    }
+    const std::unique_ptr<QDialog> window = infoWindow(help, owner_.get());
+    QVERIFY(runModal([&] { window->exec(); }, read));
     QCOMPARE(shown, lines);
   }
 
@@ -275,11 +278,7 @@ class InfoWindowsTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, fromTextBox);
-    std::unique_ptr<QDialog> window;
-    if (help)
-      window = std::make_unique<frmhelp>(owner_.get());
-    else
-      window = std::make_unique<frmabout>(owner_.get());
+    const std::unique_ptr<QDialog> window = infoWindow(help, owner_.get());
     const auto* box = window->findChild<QPlainTextEdit*>();
     QString textAfterKey;
     const bool closed = runModal([&] { window->exec(); },
@@ -337,11 +336,7 @@ class InfoWindowsTest : public QObject {
     QFETCH(bool, help);
     QFETCH(QString, name);
     QFETCH(QRect, twips);
-    std::unique_ptr<QDialog> window;
-    if (help)
-      window = std::make_unique<frmhelp>(owner_.get());
-    else
-      window = std::make_unique<frmabout>(owner_.get());
+    const std::unique_ptr<QDialog> window = infoWindow(help, owner_.get());
     window->show();
     const QWidget* control = name.isEmpty() ? window.get() : window->findChild<QWidget*>(name);
     QVERIFY(control != nullptr);

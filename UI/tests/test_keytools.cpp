@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,8 +17,11 @@
 #include "mainwindow/frmRSA.h"
 #include "recording_engine.h"
 #include "support/chooser.h"
+#include "support/recorded_calls.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_drives.h"
+#include "support/test_files.h"
+#include "support/wizard_state.h"
 
 namespace {
 
@@ -27,24 +29,17 @@ drives::DriveTable keyToolsDriveTable() {
   return testDriveTable(QDir::tempPath());
 }
 
-// "/tmp/x/a.txt" as a user types it: "c:\tmp\x\a.txt".
-QString typedPath(const QString& nativePath) {
-  return QStringLiteral("c:") + QDir::cleanPath(nativePath).replace(u'/', u'\\');
-}
-
 // Everything of the window that a command could change, one line each.
 QString describeWindowState(const frmRSA& window) {
   QStringList lines;
-  const auto shown = [](const QWidget* widget) {
-    return widget->isVisibleTo(widget->window()) ? QStringLiteral("shown")
-                                                 : QStringLiteral("hidden");
-  };
-  lines << "cmdencstep2 " + shown(window.cmdencstep2) << "cmdencstep3 " + shown(window.cmdencstep3)
-        << "cmddecstep2 " + shown(window.cmddecstep2) << "cmddecstep3 " + shown(window.cmddecstep3)
+  lines << "cmdencstep2 " + shownOrHidden(window.cmdencstep2)
+        << "cmdencstep3 " + shownOrHidden(window.cmdencstep3)
+        << "cmddecstep2 " + shownOrHidden(window.cmddecstep2)
+        << "cmddecstep3 " + shownOrHidden(window.cmddecstep3)
         << QStringLiteral("cmdgo ") + (window.cmdgo->isEnabled() ? "enabled" : "disabled")
         << "frameselfile " + window.frameselfile->title()
-        << "txtfile " + shown(window.txtfile) + " " + window.txtfile->toPlainText()
-        << "framedecfile " + shown(window.framedecfile) << "encsrcfile " + window.encsrcfile
+        << "txtfile " + shownOrHidden(window.txtfile) + " " + window.txtfile->toPlainText()
+        << "framedecfile " + shownOrHidden(window.framedecfile) << "encsrcfile " + window.encsrcfile
         << "enckeyfile " + window.enckeyfile << "encnfile " + window.encnfile
         << "decsrcfile " + window.decsrcfile << "deckeyfile " + window.deckeyfile
         << "decnfile " + window.decnfile << "drvlist " + window.drvlist->Drive()
@@ -73,13 +68,6 @@ QStringList messagesShown(const ScriptedDialogs& dialogs) {
     shown << describe(seen);
   }
   return shown;
-}
-
-QStringList engineCalls() {
-  QStringList calls;
-  for (int i = 0; i < recording_call_count(); ++i)
-    calls << QString::fromLocal8Bit(recording_call(i));
-  return calls;
 }
 
 QAction* menuItem(frmRSA& window, const QString& command) {
@@ -232,7 +220,7 @@ void KeyToolsTest::commandRunsAsScripted() {
   menuItem(window, command)->trigger();
 
   QCOMPARE(promptsShown(dialogs), prompts);
-  QCOMPARE(engineCalls(), calls);
+  QCOMPARE(recordedCalls(), calls);
   QCOMPARE(messagesShown(dialogs), messages);
   QVERIFY(dialogs.verifyAllAnswered());
   QCOMPARE(describeWindowState(window), before);
@@ -259,7 +247,7 @@ void KeyToolsTest::numberOfBitsThatIsNoNumberGoesToTheTrap() {
   window.mnufilegenerateprime->trigger();
 
   QCOMPARE(promptsShown(dialogs), QStringList{bitsPrompt});
-  QCOMPARE(engineCalls(), QStringList{});
+  QCOMPARE(recordedCalls(), QStringList{});
   QCOMPARE(dialogs.messages().size(), 1);
   const ShownMessage& trap = dialogs.messages().first();
   QCOMPARE(trap.title, QStringLiteral("Generate prime"));
@@ -314,11 +302,7 @@ void KeyToolsTest::keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas() {
   const QString plain = folder.filePath(QStringLiteral("plain.txt"));
   const QString efile = folder.filePath(QStringLiteral("e.txt"));
   const QString nfile = folder.filePath(QStringLiteral("n.txt"));
-  for (const QString& path : {plain, efile, nfile}) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("7\r\n");
-  }
+  for (const QString& path : {plain, efile, nfile}) writeFile(path, "7\r\n");
   ScriptedDialogs dialogs;
   EngineBinding engine(QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR));
   frmRSA window(dialogs, engine, keyToolsDriveTable());
@@ -331,7 +315,7 @@ void KeyToolsTest::keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas() {
   QVERIFY(selectInChooser(window, efile));
   window.cmdencstep2->click();
   QVERIFY(window.cmdencstep3->isVisibleTo(&window));
-  QCOMPARE(window.enckeyfile, typedPath(efile));
+  QCOMPARE(window.enckeyfile, driveC(efile));
   dialogs.clear();
   const QString midway = describeWindowState(window);
 
@@ -348,9 +332,9 @@ void KeyToolsTest::keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas() {
   // The wizard goes on from where it was, with the files chosen before the key tools ran.
   recording_reset();
   QVERIFY(selectInChooser(window, nfile));
-  dialogs.answer(typedPath(folder.filePath(QStringLiteral("cipher.txt"))));
+  dialogs.answer(driveC(folder.filePath(QStringLiteral("cipher.txt"))));
   window.cmdencstep3->click();
-  const QStringList calls = engineCalls();
+  const QStringList calls = recordedCalls();
   QVERIFY(!calls.isEmpty());
   QVERIFY2(calls.first().startsWith(QStringLiteral("encryptmsg(55|c:") + QDir::cleanPath(efile) +
                                     u'|' + QStringLiteral("c:") + QDir::cleanPath(nfile) + u'|'),

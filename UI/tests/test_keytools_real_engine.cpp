@@ -1,7 +1,7 @@
 // The key tools with the real engine library: the textbook key, the engine's failures, and
 // primes checked by an independent primality test.
 
-#include <QDir>
+#include <QAction>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,38 +9,16 @@
 #include <QTest>
 #include <memory>
 
-#include "dialogs/dialogs.h"
 #include "engine/engine_binding.h"
-#include "mainwindow/frmRSA.h"
-#include "support/scripted_dialogs.h"
+#include "support/test_drives.h"
+#include "support/test_files.h"
+#include "support/textbook_key.h"
+#include "support/window_fixture.h"
 
 namespace {
 
-drives::DriveTable rootDriveOnly() {
-  return drives::DriveTable({drives::Drive{'c', "/", drives::DriveState::ready, ""}});
-}
-
-// The path as a user types it: "c:\tmp\x\pq.txt" for /tmp/x/pq.txt.
-QString typedPath(const QString& nativePath) {
-  return QStringLiteral("c:") + QDir::cleanPath(nativePath).replace(u'/', u'\\');
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QCOMPARE(file.write(content), content.size());
-}
-
 QByteArray numberIn(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray("(no file)");
-  return file.readAll().trimmed();
-}
-
-QStringList messagesShown(const ScriptedDialogs& dialogs) {
-  QStringList shown;
-  for (const ShownMessage& message : dialogs.messages()) shown << describe(message);
-  return shown;
+  return readFile(path).trimmed();
 }
 
 // Asks openssl whether `decimal` is prime; its answer gives the number in hexadecimal, from
@@ -67,14 +45,22 @@ IndependentCheck checkWithOpenssl(const QByteArray& decimal) {
 
 }  // namespace
 
-class KeyToolsRealEngineTest : public QObject {
+class KeyToolsRealEngineTest : public WindowFixture {
   Q_OBJECT
 
  private slots:
-  // Each test in a folder of its own.
+  // Each test in a folder of its own, with an engine and a window of its own.
   void init() {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
+    engine = std::make_unique<EngineBinding>(QStringLiteral("encryptdecrypt"),
+                                             QStringLiteral(REAL_ENGINE_DIR));
+    openWindow(*engine, driveCOnly(), Showing::notShown);
+  }
+
+  void cleanup() {
+    closeWindow();
+    engine.reset();
   }
 
   void textbookKeyGivesNAndD();
@@ -85,25 +71,33 @@ class KeyToolsRealEngineTest : public QObject {
  private:
   QString file(const QString& name) const { return folder->filePath(name); }
 
+  // File > "Calculate n" with the files of the folder that its prompts ask for, in order.
+  void calculateN(const QString& pq, const QString& n) {
+    dialogs_->answer(driveC(file(pq)));
+    dialogs_->answer(driveC(file(n)));
+    window_->mnufilecalculaten->trigger();
+  }
+
+  // File > "Find d from e" likewise.
+  void findD(const QString& e, const QString& pq, const QString& d) {
+    dialogs_->answer(driveC(file(e)));
+    dialogs_->answer(driveC(file(pq)));
+    dialogs_->answer(driveC(file(d)));
+    window_->mnufilefinddfrome->trigger();
+  }
+
   std::unique_ptr<QTemporaryDir> folder;
+  std::unique_ptr<EngineBinding> engine;
 };
 
 void KeyToolsRealEngineTest::textbookKeyGivesNAndD() {
-  writeFile(file("pq.txt"), "61\n53\n");
-  writeFile(file("e.txt"), "17\n");
-  ScriptedDialogs dialogs;
-  EngineBinding engine(QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR));
-  frmRSA window(dialogs, engine, rootDriveOnly());
+  writeFile(file("pq.txt"), textbook::pqFile);
+  writeFile(file("e.txt"), textbook::eFile);
 
-  dialogs.answer(typedPath(file("pq.txt")));
-  dialogs.answer(typedPath(file("n.txt")));
-  window.mnufilecalculaten->trigger();
-  dialogs.answer(typedPath(file("e.txt")));
-  dialogs.answer(typedPath(file("pq.txt")));
-  dialogs.answer(typedPath(file("d.txt")));
-  window.mnufilefinddfrome->trigger();
+  calculateN("pq.txt", "n.txt");
+  findD("e.txt", "pq.txt", "d.txt");
 
-  QCOMPARE(messagesShown(dialogs),
+  QCOMPARE(shownMessages(*dialogs_),
            (QStringList{"n successfully calculated and stored | n calculated | information",
                         "d successfully calculated and stored | d calculation complete | "
                         "information"}));
@@ -113,24 +107,16 @@ void KeyToolsRealEngineTest::textbookKeyGivesNAndD() {
 
 void KeyToolsRealEngineTest::engineFailuresGiveTheFailureBoxes() {
   // 21 shares the factor 3 with phi = (61-1)(53-1), so no d exists.
-  writeFile(file("pq.txt"), "61\n53\n");
+  writeFile(file("pq.txt"), textbook::pqFile);
   writeFile(file("e.txt"), "21\n");
-  ScriptedDialogs dialogs;
-  EngineBinding engine(QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR));
-  frmRSA window(dialogs, engine, rootDriveOnly());
 
-  dialogs.answer(typedPath(file("missing-pq.txt")));
-  dialogs.answer(typedPath(file("n.txt")));
-  window.mnufilecalculaten->trigger();
-  dialogs.answer(typedPath(file("e.txt")));
-  dialogs.answer(typedPath(file("pq.txt")));
-  dialogs.answer(typedPath(file("d.txt")));
-  window.mnufilefinddfrome->trigger();
-  dialogs.answer(QStringLiteral("64"));
-  dialogs.answer(typedPath(file("no-such-folder/prime.txt")));
-  window.mnufilegenerateprime->trigger();
+  calculateN("missing-pq.txt", "n.txt");
+  findD("e.txt", "pq.txt", "d.txt");
+  dialogs_->answer(QStringLiteral("64"));
+  dialogs_->answer(driveC(file("no-such-folder/prime.txt")));
+  window_->mnufilegenerateprime->trigger();
 
-  QCOMPARE(messagesShown(dialogs),
+  QCOMPARE(shownMessages(*dialogs_),
            (QStringList{"Wrong file path | n not calculated | information",
                         "Wrong choice of p/q/e or wrong filepath | Calculate d from e | "
                         "exclamation",
@@ -146,16 +132,13 @@ void KeyToolsRealEngineTest::generatedPrimeHasExactlyTheBitsAsked_data() {
 
 void KeyToolsRealEngineTest::generatedPrimeHasExactlyTheBitsAsked() {
   QFETCH(int, bits);
-  ScriptedDialogs dialogs;
-  EngineBinding engine(QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR));
-  frmRSA window(dialogs, engine, rootDriveOnly());
   const QString primeFile = file(QStringLiteral("prime%1.txt").arg(bits));
 
-  dialogs.answer(QString::number(bits));
-  dialogs.answer(typedPath(primeFile));
-  window.mnufilegenerateprime->trigger();
+  dialogs_->answer(QString::number(bits));
+  dialogs_->answer(driveC(primeFile));
+  window_->mnufilegenerateprime->trigger();
 
-  QCOMPARE(messagesShown(dialogs),
+  QCOMPARE(shownMessages(*dialogs_),
            QStringList{"Prime number successfully generated and stored | Prime generated | "
                        "information"});
   const QByteArray prime = numberIn(primeFile);

@@ -27,6 +27,8 @@
 #include "support/chooser.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_drives.h"
+#include "support/test_files.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -57,12 +59,6 @@ QStringList visibleFilesOfRoot() {
   return names;
 }
 
-QStringList itemsOf(const FileList& list) {
-  QStringList names;
-  for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
-  return names;
-}
-
 QString accessibleName(QObject* object) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
   return face == nullptr ? QStringLiteral("(none)") : face->text(QAccessible::Name);
@@ -70,7 +66,7 @@ QString accessibleName(QObject* object) {
 
 }  // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public WindowFixture {
   Q_OBJECT
 
  private slots:
@@ -100,9 +96,7 @@ class TestMainWindow : public QObject {
   void showAndActivate();
 
   std::unique_ptr<QTemporaryDir> folder_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
   std::unique_ptr<EngineBinding> engine_;
-  std::unique_ptr<frmRSA> window_;
 };
 
 void TestMainWindow::init() {
@@ -112,20 +106,16 @@ void TestMainWindow::init() {
   const QDir folder(folder_->path());
   QVERIFY(folder.mkpath(QStringLiteral("sub")));
   for (const char* name : {"plain.txt", "sub/e.txt", "sub/n.txt"}) {
-    QFile file(folder.filePath(QString::fromLatin1(name)));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("5\r\n");
+    writeFile(folder.filePath(QString::fromLatin1(name)), "5\r\n");
   }
-  dialogs_ = std::make_unique<ScriptedDialogs>();
   engine_ = std::make_unique<EngineBinding>(QStringLiteral("recordingengine"),
                                             QStringLiteral(RECORDING_ENGINE_DIR));
-  window_ = std::make_unique<frmRSA>(*dialogs_, *engine_, testDriveTable(folder_->path()));
+  openWindow(*engine_, testDriveTable(folder_->path()), Showing::notShown);
 }
 
 void TestMainWindow::cleanup() {
-  window_.reset();
+  closeWindow();
   engine_.reset();
-  dialogs_.reset();
   folder_.reset();
 }
 

@@ -6,11 +6,13 @@
 #include <optional>
 
 #include "engine/engine_binding.h"
-#include "failures/runtime_failure.h"
-#include "test_wizard_helpers.h"
+#include "recording_engine.h"
+#include "support/failure_of.h"
+#include "support/recorded_calls.h"
+#include "support/test_drives.h"
+#include "support/test_files.h"
+#include "support/textbook_key.h"
 #include "wizards/decryption_run.h"
-
-using namespace wizardtest;
 
 class TestWizardDecryptionRun : public QObject {
   Q_OBJECT
@@ -24,8 +26,8 @@ class TestWizardDecryptionRun : public QObject {
 
   DecryptionFiles filesFor(const QByteArray& cipher) {
     writeFile(native("cipher.txt"), cipher);
-    writeFile(native("d.txt"), "2753\n");
-    writeFile(native("n.txt"), "3233\n");
+    writeFile(native("d.txt"), textbook::dFile);
+    writeFile(native("n.txt"), textbook::nFile);
     writeFile(native("out.txt"), "left from before");
     return {driveC(native("cipher.txt")), driveC(native("d.txt")), driveC(native("n.txt")),
             driveC(native("out.txt"))};
@@ -36,12 +38,7 @@ class TestWizardDecryptionRun : public QObject {
   }
 
   QString failureOf(const DecryptionFiles& files) {
-    try {
-      run(files);
-    } catch (const RuntimeFailure& failure) {
-      return failure.description();
-    }
-    return QString();
+    return ::failureOf([&] { run(files); });
   }
 
   QStringList tokensHanded() const {

@@ -1,15 +1,20 @@
 // The encryption run without a window, against the recording engine: what the engine is handed,
 // in which order, and how the run ends.
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "engine/engine_binding.h"
 #include "failures/runtime_failure.h"
-#include "test_wizard_helpers.h"
+#include "recording_engine.h"
+#include "support/failure_of.h"
+#include "support/recorded_calls.h"
+#include "support/test_drives.h"
+#include "support/test_files.h"
+#include "support/textbook_key.h"
 #include "wizards/encryption_run.h"
-
-using namespace wizardtest;
 
 class TestWizardEncryptionRun : public QObject {
   Q_OBJECT
@@ -23,8 +28,8 @@ class TestWizardEncryptionRun : public QObject {
   // The run over `text`, with the files chosen as "c:\..." paths.
   EncryptionFiles filesFor(const QByteArray& text) {
     writeFile(native("plain.txt"), text);
-    writeFile(native("e.txt"), "17\n");
-    writeFile(native("n.txt"), "3233\n");
+    writeFile(native("e.txt"), textbook::eFile);
+    writeFile(native("n.txt"), textbook::nFile);
     return {driveC(native("plain.txt")), driveC(native("e.txt")), driveC(native("n.txt")),
             driveC(native("out.txt"))};
   }
@@ -50,12 +55,7 @@ class TestWizardEncryptionRun : public QObject {
   }
 
   QString failureOf(const EncryptionFiles& files) {
-    try {
-      encryptFile(engine_, table_, files);
-    } catch (const RuntimeFailure& failure) {
-      return failure.description();
-    }
-    return QString();
+    return ::failureOf([&] { encryptFile(engine_, table_, files); });
   }
 
  private slots:

@@ -2,32 +2,31 @@
 // textbook key (p = 61, q = 53, e = 17, d = 2753, n = 3233): the cipher file in its layout, and the
 // bytes of the text back exactly.
 
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "engine/engine_binding.h"
 #include "support/chooser.h"
 #include "support/test_drives.h"
-#include "test_wizard_helpers.h"
-#include "text/display_text.h"
+#include "support/test_files.h"
+#include "support/textbook_key.h"
+#include "support/window_fixture.h"
+#include "support/wizard_clicks.h"
+#include "support/wizard_state.h"
 
-using namespace wizardtest;
-
-class TestWizardRoundTrip : public QObject {
+class TestWizardRoundTrip : public WindowFixture {
   Q_OBJECT
 
   QTemporaryDir folder_;
   EngineBinding engine_{QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR)};
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<frmRSA> window_;
 
   QString native(const QString& name) const { return folder_.filePath(name); }
 
-  void select(const QString& name) {
-    QVERIFY2(selectInChooser(*window_, native(name)), qPrintable(name));
-  }
+  void select(const QString& name) { selectOrFail(*window_, native(name)); }
 
   // File to encrypt by "Go" with "Encrypt" chosen, then the e and n files, then the output path.
   void encrypt(const QString& plain, const QString& output) {
@@ -43,11 +42,7 @@ class TestWizardRoundTrip : public QObject {
 
   // The same by File > "Decrypt".
   void decrypt(const QString& cipher, const QString& output) {
-    select(cipher);
-    window_->mnufiledecrypt->trigger();
-    select(QStringLiteral("d.txt"));
-    QTest::mouseClick(window_->cmddecstep2, Qt::LeftButton);
-    select(QStringLiteral("n.txt"));
+    runUpToStep3(*window_, Wizard::decryption, folder_.path(), cipher);
     dialogs_->answer(output);
     QTest::mouseClick(window_->cmddecstep3, Qt::LeftButton);
   }
@@ -55,23 +50,12 @@ class TestWizardRoundTrip : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(folder_.isValid());
-    writeFile(native("e.txt"), "17\n");
-    writeFile(native("d.txt"), "2753\n");
-    writeFile(native("n.txt"), "3233\n");
+    textbook::writeKeyFiles(folder_.path());
   }
 
-  void init() {
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    window_ = std::make_unique<frmRSA>(*dialogs_, engine_, testDriveTable(folder_.path()));
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+  void init() { openWindow(engine_, testDriveTable(folder_.path())); }
 
-  void cleanup() {
-    window_.reset();
-    dialogs_->verifyAllAnswered();
-    dialogs_.reset();
-  }
+  void cleanup() { closeWindow(); }
 
   void cipherFileLayout() {
     writeFile(native("ab.txt"), "A\r\n\r\nB\n\xff");
@@ -141,7 +125,7 @@ class TestWizardRoundTrip : public QObject {
     // 7 * 13 = 91 < 3233 parses, but decrypts to codes above 255 for these tokens.
     writeFile(native("d.txt"), "7\n");
     decrypt(QStringLiteral("cipher2.txt"), driveC(native("decrypted2.txt")));
-    writeFile(native("d.txt"), "2753\n");
+    writeFile(native("d.txt"), textbook::dFile);
     const QStringList messages = takeMessages(*dialogs_);
     QVERIFY2(messages.last().contains(QStringLiteral("of line 1")), qPrintable(messages.last()));
     QVERIFY2(messages.last().endsWith(QStringLiteral("| Decryption error | exclamation")),

@@ -1,18 +1,24 @@
 // The steps of both wizards in the real window, with scripted dialogs and the recording engine:
 // what each step shows and leaves, and every way out of step 3.
 
+#include <QAction>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "engine/engine_binding.h"
 #include "filechooser/file_list.h"
+#include "recording_engine.h"
 #include "support/chooser.h"
+#include "support/recorded_calls.h"
 #include "support/test_drives.h"
-#include "test_wizard_helpers.h"
-
-using namespace wizardtest;
+#include "support/test_files.h"
+#include "support/textbook_key.h"
+#include "support/window_fixture.h"
+#include "support/wizard_clicks.h"
+#include "support/wizard_state.h"
 
 namespace {
 
@@ -35,65 +41,38 @@ const QString nCaption = QStringLiteral("Select file containing n");
 
 }  // namespace
 
-class TestWizardSteps : public QObject {
+class TestWizardSteps : public WindowFixture {
   Q_OBJECT
 
   QTemporaryDir folder_;
   EngineBinding engine_{QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR)};
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<frmRSA> window_;
 
   QString native(const QString& name) const { return folder_.filePath(name); }
   QString typed(const QString& name) const { return driveC(native(name)); }
-  void select(const QString& name) {
-    QVERIFY2(selectInChooser(*window_, native(name)), qPrintable(name));
-  }
+  void select(const QString& name) { selectOrFail(*window_, native(name)); }
   void selectNothing() { window_->filelist->setListIndex(-1); }
-  void click(QPushButton* button) {
-    QVERIFY2(button->isVisibleTo(window_.get()) && button->isEnabled(),
-             qPrintable(button->objectName()));
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
 
-  // Steps 1 and 2 of a wizard, started from the File menu.
   void encryptUpToStep3(const QString& plain) {
-    select(plain);
-    window_->mnufileencrypt->trigger();
-    select(QStringLiteral("e.txt"));
-    click(window_->cmdencstep2);
-    select(QStringLiteral("n.txt"));
+    runUpToStep3(*window_, Wizard::encryption, folder_.path(), plain);
   }
   void decryptUpToStep3(const QString& cipher) {
-    select(cipher);
-    window_->mnufiledecrypt->trigger();
-    select(QStringLiteral("d.txt"));
-    click(window_->cmddecstep2);
-    select(QStringLiteral("n.txt"));
+    runUpToStep3(*window_, Wizard::decryption, folder_.path(), cipher);
   }
 
  private slots:
   void initTestCase() {
     QVERIFY(folder_.isValid());
-    writeFile(native("e.txt"), "17\n");
-    writeFile(native("d.txt"), "2753\n");
-    writeFile(native("n.txt"), "3233\n");
+    textbook::writeKeyFiles(folder_.path());
   }
 
   void init() {
     recording_reset();
     writeFile(native("plain.txt"), "Hi\r\n");
     writeFile(native("cipher.txt"), "72+105+\r\n");
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    window_ = std::make_unique<frmRSA>(*dialogs_, engine_, testDriveTable(folder_.path()));
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    openWindow(engine_, testDriveTable(folder_.path()));
   }
 
-  void cleanup() {
-    window_.reset();
-    dialogs_->verifyAllAnswered();
-    dialogs_.reset();
-  }
+  void cleanup() { closeWindow(); }
 
   void encryptionStepByStep() {
     select(QStringLiteral("plain.txt"));

@@ -23,13 +23,28 @@ QString describe(const ShownMessage& message) {
          iconName(message.icon);
 }
 
-ScriptedDialogs::~ScriptedDialogs() { verifyAllAnswered(); }
+QStringList shownMessages(const ScriptedDialogs& dialogs) {
+  QStringList shown;
+  for (const ShownMessage& message : dialogs.messages()) shown << describe(message);
+  return shown;
+}
+
+QStringList takeMessages(ScriptedDialogs& dialogs) {
+  QStringList shown = shownMessages(dialogs);
+  dialogs.clear();
+  return shown;
+}
+
+ScriptedDialogs::~ScriptedDialogs() {
+  verifyAllAnswered();
+}
 
 void ScriptedDialogs::showMessage(const QString& text, const QString& title, MessageIcon icon) {
   messages_.append({text, title, icon});
   if (messageLimit_ >= 0 && messages_.size() > messageLimit_) {
-    QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + describe(messages_.last())),
-                 __FILE__, __LINE__);
+    QTest::qFail(
+        qPrintable(QStringLiteral("unexpected message box: ") + describe(messages_.last())),
+        __FILE__, __LINE__);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "dialogs/dialogs.h"
 
@@ -51,3 +52,9 @@ class ScriptedDialogs : public Dialogs {
 
 // "text | title | icon" of a box, for readable comparisons in tests.
 QString describe(const ShownMessage& message);
+
+// Every box shown so far, described.
+QStringList shownMessages(const ScriptedDialogs& dialogs);
+
+// The same, then forgets what was recorded.
+QStringList takeMessages(ScriptedDialogs& dialogs);

@@ -1,5 +1,6 @@
 #include "support/test_drives.h"
 
+#include <QDir>
 #include <QFile>
 
 drives::DriveTable testDriveTable(const QString& folderForDriveD) {
@@ -10,4 +11,16 @@ drives::DriveTable testDriveTable(const QString& folderForDriveD) {
       {'d', driveD, drives::DriveState::ready, ""},
       {'e', "/nonexistent/test-drive-e", drives::DriveState::notReady, ""},
   });
+}
+
+drives::DriveTable driveCOnly() {
+  return drives::DriveTable({drives::Drive{'c', "/", drives::DriveState::ready, ""}});
+}
+
+QString driveC(const QString& nativePath) {
+  return driveCForEngine(nativePath).replace(u'/', u'\\');
+}
+
+QString driveCForEngine(const QString& nativePath) {
+  return QStringLiteral("c:") + QDir::cleanPath(nativePath);
 }
