@@ -71,10 +71,10 @@ void medianOf(benchmark::internal::Benchmark* benchmark, int bits, int runs) {
       ->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(findPrime)->Name("prime_findprime")->Apply([](auto* b) { medianOf(b, 2048, 31); });
-BENCHMARK(opensslPrime)->Name("prime_openssl")->Apply([](auto* b) { medianOf(b, 2048, 31); });
-BENCHMARK(findPrime)->Name("prime_findprime")->Apply([](auto* b) { medianOf(b, 4096, 15); });
-BENCHMARK(opensslPrime)->Name("prime_openssl")->Apply([](auto* b) { medianOf(b, 4096, 15); });
+BENCHMARK(findPrime)->Name("prime_findprime")->Apply([](auto* b) { medianOf(b, 2048, 61); });
+BENCHMARK(opensslPrime)->Name("prime_openssl")->Apply([](auto* b) { medianOf(b, 2048, 61); });
+BENCHMARK(findPrime)->Name("prime_findprime")->Apply([](auto* b) { medianOf(b, 4096, 21); });
+BENCHMARK(opensslPrime)->Name("prime_openssl")->Apply([](auto* b) { medianOf(b, 4096, 21); });
 BENCHMARK(findPrime)->Name("prime_huge_findprime")->Apply([](auto* b) { medianOf(b, 32767, 1); });
 
 }  // namespace
