@@ -11,51 +11,22 @@
 #include <memory>
 #include <string>
 
+#include "checking_modes.h"
 #include "temporary_folder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Checking;
+using testing::CheckingModeTest;
+using testing::nameOf;
 using testing::readFile;
 using testing::TemporaryFolder;
 using testing::writeFile;
 
-bool trustsNoFileSystem(const struct statfs&) {
-  return false;
-}
-
-enum class Checking { byStat, byWatch, byStatForUntrustedFileSystem };
-
-std::string nameOf(const ::testing::TestParamInfo<Checking>& info) {
-  switch (info.param) {
-    case Checking::byStat:
-      return "ByStat";
-    case Checking::byWatch:
-      return "ByWatch";
-    case Checking::byStatForUntrustedFileSystem:
-      return "ByStatForUntrustedFileSystem";
-  }
-  return {};
-}
-
-class CipherFileAppenderTest : public ::testing::TestWithParam<Checking> {
+class CipherFileAppenderTest : public CheckingModeTest {
  protected:
-  void SetUp() override {
-    struct statfs fileSystem {};
-    ASSERT_EQ(::statfs(folder.path().c_str(), &fileSystem), 0);
-    if (watched() && !isLocalFileSystem(fileSystem)) {
-      GTEST_SKIP() << "the temporary folder is not local";
-    }
-  }
-  bool watched() const { return GetParam() == Checking::byWatch; }
-
-  TemporaryFolder folder;
-  std::unique_ptr<PathWatcher> watcher =
-      GetParam() == Checking::byStat ? nullptr
-      : GetParam() == Checking::byWatch
-          ? std::make_unique<PathWatcher>(newInotifyInstance())
-          : std::make_unique<PathWatcher>(newInotifyInstance(), trustsNoFileSystem);
   CipherFileAppender appender{watcher.get()};
 };
 

@@ -12,13 +12,17 @@
 #include <memory>
 #include <string>
 
+#include "checking_modes.h"
 #include "temporary_folder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Checking;
+using testing::CheckingModeTest;
 using testing::TemporaryFolder;
+using testing::nameOf;
 using testing::writeFile;
 
 // A clock far enough ahead that every file of the test looks long settled.
@@ -37,46 +41,11 @@ struct timespec modificationTime(const fs::path& path) {
   return status.st_mtim;
 }
 
-bool trustsNoFileSystem(const struct statfs&) {
-  return false;
-}
-
-// How the cache checks its files: a stat at every use with no watcher at all, watches, or a
-// watcher that finds no file system it can trust and so leaves every path to the stat.
-enum class Checking { byStat, byWatch, byStatForUntrustedFileSystem };
-
-std::string nameOf(const ::testing::TestParamInfo<Checking>& info) {
-  switch (info.param) {
-    case Checking::byStat:
-      return "ByStat";
-    case Checking::byWatch:
-      return "ByWatch";
-    case Checking::byStatForUntrustedFileSystem:
-      return "ByStatForUntrustedFileSystem";
-  }
-  return {};
-}
-
-class KeyFileCacheTest : public ::testing::TestWithParam<Checking> {
+class KeyFileCacheTest : public CheckingModeTest {
  protected:
-  void SetUp() override {
-    struct statfs fileSystem {};
-    ASSERT_EQ(::statfs(folder.path().c_str(), &fileSystem), 0);
-    if (watched() && !isLocalFileSystem(fileSystem)) {
-      GTEST_SKIP() << "the temporary folder is not local";
-    }
-  }
-  bool watched() const { return GetParam() == Checking::byWatch; }
   KeyFileCache makeCache(std::size_t capacity, KeyFileCache::Clock clock) {
     return KeyFileCache(capacity, std::move(clock), watcher.get());
   }
-
-  TemporaryFolder folder;
-  std::unique_ptr<PathWatcher> watcher =
-      GetParam() == Checking::byStat ? nullptr
-      : GetParam() == Checking::byWatch
-          ? std::make_unique<PathWatcher>(newInotifyInstance())
-          : std::make_unique<PathWatcher>(newInotifyInstance(), trustsNoFileSystem);
 };
 
 INSTANTIATE_TEST_SUITE_P(, KeyFileCacheTest,

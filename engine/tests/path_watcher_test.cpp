@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "checking_modes.h"
 #include "temporary_folder.h"
 
 namespace engine {
@@ -17,11 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TemporaryFolder;
+using testing::trustsNoFileSystem;
 using testing::writeFile;
-
-bool trustsNoFileSystem(const struct statfs&) {
-  return false;
-}
 
 // folder/a/b/file.txt beside folder/a/b/other.txt.
 class PathWatchTest : public ::testing::Test {
