@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "dialogs/dialogs.h"
-#include "failures/runtime_failure.h"
+#include "failures/trap_failure.h"
 #include "filechooser/drive_list.h"
 #include "filechooser/file_list.h"
 #include "filechooser/folder_list.h"
@@ -31,23 +31,20 @@ void frmRSA::dirlist_Change() {
 }
 
 QString frmRSA::getfilename() {
-  try {
+  QString path;
+  const auto failure = trapFailure([&] {
     if (filelist->ListIndex() < 0) {
       dialogs().showMessage(QStringLiteral("No file was chosen"),
                             QStringLiteral("File not selected"), MessageIcon::information);
-      return QString();
+      return;
     }
     const QString folder = dirlist->Path();
     // A drive root ("c:\") already ends in "\".
-    return folder.size() >= 4 ? folder + u'\\' + filelist->FileName()
-                              : folder + filelist->FileName();
-  } catch (const RuntimeFailure& failure) {
-    dialogs().showMessage(failure.description(), QStringLiteral("Decryption error"),
-                          MessageIcon::exclamation);
-  } catch (const std::exception& failure) {
-    dialogs().showMessage(QString::fromLocal8Bit(failure.what()),
-                          QStringLiteral("Decryption error"), MessageIcon::exclamation);
-  }
+    path =
+        folder.size() >= 4 ? folder + u'\\' + filelist->FileName() : folder + filelist->FileName();
+  });
+  if (!failure) return path;
+  dialogs().showMessage(*failure, QStringLiteral("Decryption error"), MessageIcon::exclamation);
   cmdreset_Click();
   return QString();
 }

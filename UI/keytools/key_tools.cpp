@@ -4,11 +4,9 @@
 //
 // Paths go to the engine exactly as typed: unlike the wizards, the key tools replace no "\".
 
-#include <exception>
-
 #include "dialogs/dialogs.h"
 #include "engine/engine_binding.h"
-#include "failures/runtime_failure.h"
+#include "failures/trap_failure.h"
 #include "keytools/busy_engine_call.h"
 #include "keytools/number_of_bits.h"
 #include "mainwindow/frmRSA.h"
@@ -19,12 +17,8 @@ namespace {
 // command's title.
 template <typename Command>
 void withErrorTrap(Dialogs& dialogs, const QString& title, Command command) {
-  try {
-    command();
-  } catch (const RuntimeFailure& failure) {
-    dialogs.showMessage(failure.description(), title, MessageIcon::information);
-  } catch (const std::exception& failure) {
-    dialogs.showMessage(QString::fromLocal8Bit(failure.what()), title, MessageIcon::information);
+  if (const auto description = trapFailure(command)) {
+    dialogs.showMessage(*description, title, MessageIcon::information);
   }
 }
 

@@ -4,25 +4,17 @@
 // closed by then, as the failure unwound the step.
 
 #include <QString>
-#include <exception>
 
 #include "dialogs/dialogs.h"
-#include "failures/runtime_failure.h"
+#include "failures/trap_failure.h"
 #include "mainwindow/frmRSA.h"
 
 template <typename Step>
 void runTrapped(frmRSA& window, const QString& title, Step&& step) {
-  QString description;
-  try {
-    step();
-    return;
-  } catch (const RuntimeFailure& failure) {
-    description = failure.description();
-  } catch (const std::exception& failure) {
-    description = QString::fromLocal8Bit(failure.what());
+  if (const auto description = trapFailure(step)) {
+    window.dialogs().showMessage(*description, title, MessageIcon::exclamation);
+    window.cmdreset_Click();
   }
-  window.dialogs().showMessage(description, title, MessageIcon::exclamation);
-  window.cmdreset_Click();
 }
 
 // The prompt for the output path, the same in both wizards.
