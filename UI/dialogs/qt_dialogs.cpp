@@ -5,7 +5,9 @@
 
 namespace {
 
-QString titleOrDefault(const QString& title) { return title.isEmpty() ? applicationTitle : title; }
+QString titleOrDefault(const QString& title) {
+  return title.isEmpty() ? applicationTitle : title;
+}
 
 QMessageBox::Icon boxIcon(MessageIcon icon) {
   switch (icon) {

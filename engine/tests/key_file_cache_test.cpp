@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Checking;
 using testing::CheckingModeTest;
-using testing::TemporaryFolder;
 using testing::nameOf;
+using testing::TemporaryFolder;
 using testing::writeFile;
 
 // A clock far enough ahead that every file of the test looks long settled.

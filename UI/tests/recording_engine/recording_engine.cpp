@@ -21,7 +21,9 @@ Recorder& recorder() {
   return instance;
 }
 
-std::string text(const char* value) { return value == nullptr ? "(null)" : value; }
+std::string text(const char* value) {
+  return value == nullptr ? "(null)" : value;
+}
 
 int16_t answer(const std::string& entry, int16_t fallback) {
   Recorder& r = recorder();
@@ -46,7 +48,8 @@ void record(const std::string& entry, const std::vector<std::string>& arguments)
 
 int16_t tokenValue(const char* token) {
   const std::string value = text(token);
-  if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos)
+  if (value.empty() || value.size() > 3 ||
+      value.find_first_not_of("0123456789") != std::string::npos)
     return ENCRYPTDECRYPT_BAD_TOKEN;
   const int number = std::atoi(value.c_str());
   return static_cast<int16_t>(number <= 255 ? number : ENCRYPTDECRYPT_BAD_TOKEN);
@@ -56,7 +59,9 @@ int16_t tokenValue(const char* token) {
 
 extern "C" {
 
-void recording_reset(void) { recorder() = Recorder{}; }
+void recording_reset(void) {
+  recorder() = Recorder{};
+}
 
 void recording_answer_next(const char* entry, int16_t value) {
   recorder().next[text(entry)].push_back(value);
@@ -66,7 +71,9 @@ void recording_answer_always(const char* entry, int16_t value) {
   recorder().always[text(entry)] = value;
 }
 
-int recording_call_count(void) { return static_cast<int>(recorder().calls.size()); }
+int recording_call_count(void) {
+  return static_cast<int>(recorder().calls.size());
+}
 
 const char* recording_call(int index) {
   const auto& calls = recorder().calls;

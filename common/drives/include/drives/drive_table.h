@@ -20,10 +20,10 @@ enum class DriveState {
 };
 
 struct Drive {
-  char letter = 'c';                // lower case
-  std::filesystem::path root;       // native folder that the drive's root stands for
+  char letter = 'c';           // lower case
+  std::filesystem::path root;  // native folder that the drive's root stands for
   DriveState state = DriveState::ready;
-  std::string label;                // shown after "x:" in the drive list, e.g. " [usb stick]"
+  std::string label;  // shown after "x:" in the drive list, e.g. " [usb stick]"
 };
 
 class DriveTable {
