@@ -53,36 +53,6 @@ std::optional<std::filesystem::path> DriveTable::toNative(std::string_view path)
   return joinUnder(drive->root, path.substr(2));
 }
 
-std::optional<std::string> DriveTable::toDisplay(const std::filesystem::path& native) const {
-  const std::filesystem::path path = native.lexically_normal();
-  const Drive* best = nullptr;
-  std::filesystem::path bestRest;
-  std::size_t bestLength = 0;
-  for (const Drive& drive : drives_) {
-    const std::filesystem::path root = drive.root.lexically_normal();
-    auto [rootEnd, pathIt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    // A trailing "/" of the root shows up as an empty last element.
-    if (rootEnd != root.end() && !(std::next(rootEnd) == root.end() && rootEnd->empty())) continue;
-    const std::size_t length = root.native().size();
-    if (best != nullptr && length <= bestLength) continue;
-    best = &drive;
-    bestLength = length;
-    bestRest.clear();
-    for (; pathIt != path.end(); ++pathIt) {
-      if (!pathIt->empty()) bestRest /= *pathIt;
-    }
-  }
-  if (best == nullptr) return std::nullopt;
-  std::string text{best->letter, ':', '\\'};
-  bool first = true;
-  for (const auto& part : bestRest) {
-    if (!first) text += '\\';
-    text += part.string();
-    first = false;
-  }
-  return text;
-}
-
 std::filesystem::path resolve(std::string_view path, const DriveTable& table) {
   if (auto native = table.toNative(path)) return *native;
   return std::filesystem::path(std::string(path));

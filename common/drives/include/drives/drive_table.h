@@ -41,10 +41,6 @@ class DriveTable {
   // "c:\home\ann" -> "/home/ann". nullopt when the text does not start with a known letter and ":".
   std::optional<std::filesystem::path> toNative(std::string_view path) const;
 
-  // "/home/ann" -> "c:\home\ann", through the drive whose root is the longest prefix of the path;
-  // a drive root gives "c:\". nullopt when no drive holds the path.
-  std::optional<std::string> toDisplay(const std::filesystem::path& native) const;
-
  private:
   std::vector<Drive> drives_;
 };
