@@ -1,8 +1,10 @@
 #include "prime/strong_lucas.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "prime/folding_modulus.h"
+#include "prime/openssl_power.h"
 
 namespace engine {
 namespace {
@@ -26,10 +28,18 @@ long selfridgeD(const mpz_class& n) {
   }
 }
 
-// Steps (W_k, W_k+1) through the bits of j from the top, each term a product less a constant,
-// reduced by folding: the loop is all but the whole test. false when stopped.
+// Below this size OpenSSL's Montgomery products are the faster, as for the exponentiations
+// (modular_power.cpp): a 2048-bit test takes 3.7 ms by them, 5.2 by GMP's products reduced by
+// folding, 6.3 reduced by division (prime_model, the Lucas figure).
+constexpr std::size_t gmpFromBits = 7168;
+
+// Steps (W_k, W_k+1) through the bits of j from the top, each term a product less a constant:
+// the loop is all but the whole test. false when stopped.
 bool lucasSequence(mpz_class& w, mpz_class& wNext, const mpz_class& j, const mpz_class& pPrime,
                    const mpz_class& n, const StopFlag& stop) {
+  if (mpz_sizeinbase(n.get_mpz_t(), 2) < gmpFromBits) {
+    return opensslLucasSteps(w, wNext, j, pPrime, n, stop);
+  }
   FoldingModulus modulus(n);
   // A product less a constant below n: from -n up, put back into [0, n).
   const auto reduce = [&](mpz_class& value) {
