@@ -7,7 +7,6 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_number_parser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/pinned_thread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp

@@ -86,13 +86,17 @@ int main(int argc, char** argv) {
   engine::IntervalSieve sieve(kept, parameters.windowOdds);
   const double start = meanMilliseconds(
       1, [&] { sieve.restart(oddNumberOf(bits), parameters.primesBelow, engine::neverStop()); });
-  const double test = meanMilliseconds(
-      8, [&] { (void)engine::millerRabin(oddNumberOf(bits), 2, engine::neverStop()); });
+  // A flag that could be raised, as in a search, so that each test takes the way it takes there.
+  const engine::StopFlag running{false};
+  // The largest sizes take seconds a test: fewer repetitions there.
+  const int least = bits >= 16384 ? 1 : 8;
+  const double test =
+      meanMilliseconds(least, [&] { (void)engine::millerRabin(oddNumberOf(bits), 2, running); });
   const double lucas = meanMilliseconds(
-      4, [&] { (void)engine::strongLucas(oddNumberOf(bits), engine::neverStop()); });
-  const double round = meanMilliseconds(4, [&] {
+      (least + 1) / 2, [&] { (void)engine::strongLucas(oddNumberOf(bits), running); });
+  const double round = meanMilliseconds((least + 1) / 2, [&] {
     (void)engine::millerRabinRandomBases(oddNumberOf(bits), 1, engine::systemRandomSource(),
-                                         engine::neverStop());
+                                         running);
   });
   const double confirmation =
       cpus < 2 ? lucas + rounds * round : std::max(lucas, std::ceil(rounds / (cpus - 1)) * round);

@@ -17,7 +17,7 @@ constexpr unsigned long productLimit = std::numeric_limits<unsigned long>::max()
 // for a processor of a busy machine leave their share to the others, few enough that taking one
 // costs nothing beside its work.
 constexpr std::size_t keptPrimesPerPart = 8192;
-constexpr std::uint64_t widePartSpan = std::uint64_t{1} << 23;
+constexpr std::uint64_t widePartSpan = std::uint64_t{1} << 18;
 
 // The least i >= 0 with p | start + 2i, from r = start mod p.
 std::uint32_t firstMultiple(std::uint64_t r, std::uint64_t p) {

@@ -11,10 +11,9 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
-#include "os/cpus/allowed_cpus.h"
-#include "os/cpus/pinned_thread.h"
 #include "prime/interval_sieve.h"
 #include "prime/miller_rabin.h"
 #include "prime/parallel_tasks.h"
@@ -40,9 +39,10 @@ class SharedSieve {
         random_(random),
         firstWindows_(threads) {}
 
+  // Once every thread has returned from the search.
   bool started() const { return started_; }
 
-  // Draws the start that the threads then strike with startPart().
+  // Draws the start that the threads then strike with helpStart().
   void prepareStart() {
     start_ = randomStart();
     nextPart_ = 0;
@@ -50,20 +50,23 @@ class SharedSieve {
     for (auto& window : firstWindows_) window.assign(sieve_.firstWindowWords(), 0);
   }
 
-  // Thread `lane`'s share of the start: parts that no other thread has taken.
+  // Thread `lane`'s share of the start: parts that no other thread has taken; then it waits for
+  // the parts that others have taken, or for `stop`. The thread that does the last part joins
+  // the first windows.
   void helpStart(unsigned lane, const StopFlag& stop) {
     const std::size_t parts = sieve_.startParts(widePrimesBelow_);
     for (std::size_t part = nextPart_++; part < parts; part = nextPart_++) {
       if (!sieve_.startPart(start_, widePrimesBelow_, part, firstWindows_[lane], stop)) return;
-      ++partsDone_;
+      if (++partsDone_ == parts) {
+        sieve_.finishStart(firstWindows_);
+        const std::lock_guard lock(mutex_);
+        started_ = true;
+        startDone_.notify_all();
+      }
     }
-  }
-
-  // After every thread's help: whether the start is complete (not when stopped midway).
-  bool finishStart() {
-    started_ = partsDone_ == sieve_.startParts(widePrimesBelow_);
-    if (started_) sieve_.finishStart(firstWindows_);
-    return started_;
+    std::unique_lock lock(mutex_);
+    // A stop raises no notice here: it is looked at now and then.
+    while (!started_ && !raised(stop)) startDone_.wait_for(lock, std::chrono::milliseconds(2));
   }
 
   // The next survivor that passes the base-2 strong test; nullopt when stopped. Every candidate
@@ -111,6 +114,7 @@ class SharedSieve {
   std::atomic<std::size_t> nextPart_{0};
   std::atomic<std::size_t> partsDone_{0};
   std::mutex mutex_;
+  std::condition_variable startDone_;
   mpz_class start_;
   mpz_class steps_;
   bool started_ = false;
@@ -180,25 +184,27 @@ class SearchRound {
   std::shared_ptr<const mpz_class> candidate_;
 };
 
-// Runs work(0) ... work(count - 1) at once, each on a thread of its own bound to one of `cpus`
-// in turn, while the calling thread waits and calls tick() every `every` (never when `every` is
-// zero). `work` and `tick` must not throw; `stop` is raised when a thread cannot be started, so
-// that those already running end.
+// Runs work(0) ... work(count - 1) at once, each on a thread of its own, while the calling thread
+// waits and calls tick() every `every` (never when `every` is zero). The threads are free to move
+// among the calling thread's processors: on a busy machine the scheduler moves a thread that
+// waits to one that is free, where a bound thread would hold up the whole search. `work` and
+// `tick` must not throw; `stop` is raised when a thread cannot be started, so that those already
+// running end.
 template <typename Work, typename Tick>
-void runAtOnce(unsigned count, const std::vector<int>& cpus, StopFlag& stop, const Work& work,
-               std::chrono::milliseconds every, const Tick& tick) {
+void runAtOnce(unsigned count, StopFlag& stop, const Work& work, std::chrono::milliseconds every,
+               const Tick& tick) {
   std::mutex mutex;
   std::condition_variable allDone;
   unsigned running = count;
-  std::vector<std::unique_ptr<PinnedThread>> threads;
+  std::vector<std::jthread> threads;
   threads.reserve(count);
   try {
     for (unsigned i = 0; i < count; ++i) {
-      threads.push_back(std::make_unique<PinnedThread>(cpus[i % cpus.size()], [&, i] {
+      threads.emplace_back([&, i] {
         work(i);
         const std::lock_guard lock(mutex);
         if (--running == 0) allDone.notify_one();
-      }));
+      });
     }
   } catch (...) {
     stop = true;
@@ -236,20 +242,16 @@ class PrimeSearch {
         parameters_(sieveParametersFor(bits)),
         primes_(sharedOddPrimesBelow(parameters_.keptPrimesBelow)),
         sieve_(bits, parameters_, *primes_, random, threads),
-        cpus_(allowedCpus()),
         expected_(static_cast<std::uint64_t>(
             std::llround(std::max(expectedTestsFor(bits, parameters_.primesBelow), 1.0)))) {}
 
   std::optional<mpz_class> run() {
     for (;;) {
       SearchRound round(bits_, random_);
-      if (!sieve_.started()) {
-        sieve_.prepareStart();
-        inRound(round, [&](unsigned lane) { sieve_.helpStart(lane, round.found()); });
-        if (stopped_) return std::nullopt;
-        sieve_.finishStart();
-      }
-      inRound(round, [&](unsigned) {
+      const bool starting = !sieve_.started();
+      if (starting) sieve_.prepareStart();
+      inRound(round, [&](unsigned lane) {
+        if (starting) sieve_.helpStart(lane, round.found());
         if (auto candidate = sieve_.next(round.found(), tested_)) {
           round.offer(std::move(*candidate));
         }
@@ -278,7 +280,7 @@ class PrimeSearch {
       }
     };
     runAtOnce(
-        threads_, cpus_, round.found(),
+        threads_, round.found(),
         [&](unsigned lane) {
           try {
             work(lane);
@@ -297,7 +299,6 @@ class PrimeSearch {
   SieveParameters parameters_;
   std::shared_ptr<const std::vector<std::uint32_t>> primes_;
   SharedSieve sieve_;
-  std::vector<int> cpus_;
   std::uint64_t expected_;
   std::atomic<std::uint64_t> tested_{0};
   bool stopped_ = false;

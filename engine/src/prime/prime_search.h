@@ -25,7 +25,7 @@ struct SearchProgress {
 // A prime of exactly `bits` bits (its top bit set), bits >= 2, drawn from `random`; nullopt when
 // `progress` asked the search to stop.
 //
-// `threads` threads search at once, each bound to one of the calling thread's processors: they
+// `threads` threads search at once on the calling thread's processors (its affinity mask): they
 // share out the sieve's start (the residues of one random start modulo every small prime) and
 // then take its survivors one at a time; the first candidate that passes the base-2 strong test
 // stops them all, and every thread then helps to finish its Baillie-PSW test and the random-base
