@@ -8,19 +8,24 @@
 //   - the sieve's start (the residues of one random start modulo every small prime), shared out;
 //   - the confirmation of the prime found: the strong Lucas test on one thread while the others
 //     take the random-base rounds.
-// The scripts/bench summary sets each side-by-side mean against this model.
+// On a machine that others use too, the threads get less than a processor each: the same base-2
+// tests run on all the CPUs at once give the share they get, and the model scaled by it is printed
+// beside the first ("loaded"). The scripts/bench summary sets each side-by-side mean against both.
 //
 //   prime_model BITS FIND_PRIME_ONCE
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "os/cpus/allowed_cpus.h"
 #include "prime/interval_sieve.h"
@@ -58,6 +63,26 @@ mpz_class oddNumberOf(std::size_t bits) {
     mpz_setbit(n.get_mpz_t(), 0);
     if (engine::trialDivide(n) == engine::TrialDivision::undecided) return n;
   }
+}
+
+// How many times longer a test takes when every CPU runs tests at once than on one thread alone.
+double slowdownWithAllAtOnce(std::size_t bits, unsigned cpus, double oneTest) {
+  const engine::StopFlag running{false};
+  std::atomic<long> tests{0};
+  const auto start = Clock::now();
+  {
+    std::vector<std::jthread> threads;
+    for (unsigned i = 0; i < cpus; ++i) {
+      threads.emplace_back([&] {
+        do {
+          (void)engine::millerRabin(oddNumberOf(bits), 2, running);
+          ++tests;
+        } while (Clock::now() - start < std::chrono::milliseconds(400));
+      });
+    }
+  }
+  const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+  return took.count() * cpus / static_cast<double>(tests) / oneTest;
 }
 
 }  // namespace
@@ -101,10 +126,12 @@ int main(int argc, char** argv) {
   const double confirmation =
       cpus < 2 ? lucas + rounds * round : std::max(lucas, std::ceil(rounds / (cpus - 1)) * round);
   const double model = process + table + start / cpus + tests * test / cpus + confirmation;
+  const double slowdown = slowdownWithAllAtOnce(bits, static_cast<unsigned>(cpus), test);
   std::printf(
       "%zu bits on %.0f CPUs: model %.1f ms = process %.1f + table %.1f + start %.1f / %.0f + "
-      "%.1f tests x %.3f ms / %.0f + confirmation %.1f (Lucas %.1f, %d rounds of %.2f)\n",
+      "%.1f tests x %.3f ms / %.0f + confirmation %.1f (Lucas %.1f, %d rounds of %.2f); "
+      "loaded %.1f ms (tests on all CPUs at once %.2fx as long)\n",
       bits, cpus, model, process, table, start, cpus, tests, test, cpus, confirmation, lucas,
-      rounds, round);
+      rounds, round, process + table + (model - process - table) * slowdown, slowdown);
   return 0;
 }
