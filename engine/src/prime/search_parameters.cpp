@@ -11,9 +11,10 @@ SieveParameters sieveParametersFor(std::size_t bits) {
   // bits (one division of the start per few primes), while each further prime p spares 1/p of
   // the tests, of which there are about bits: the best bound grows about as bits^3. The threads
   // share out both the start and the tests, so their number does not move it. The scale is
-  // measured at 2048 bits (engine_bench --benchmark_filter=prime_findprime/2048 over a range of
-  // scales; prime_sieve_start gives the start's share).
-  const double scaled = std::ldexp(std::pow(static_cast<double>(bits) / 2048.0, 3.0), 22);
+  // measured: 2^21 at 2048 bits (alternating fresh processes on 2 CPUs of a busy machine, 80
+  // pairs: 67 ms mean against 88 with 2^22; at 1024 bits 14.5 against 15.4 ms, 150 pairs;
+  // prime_model gives the start's and the tests' shares).
+  const double scaled = std::ldexp(std::pow(static_cast<double>(bits) / 2048.0, 3.0), 21);
   std::uint64_t bound = static_cast<std::uint64_t>(std::clamp(scaled, 1024.0, 4294967295.0));
   // Every candidate is at least 2^(bits-1) and must not be struck for being a small prime itself.
   if (bits <= 33) bound = std::min<std::uint64_t>(bound, std::uint64_t{1} << (bits - 1));
