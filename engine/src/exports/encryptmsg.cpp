@@ -13,7 +13,10 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t cod
     const auto e = state.keyFiles().load(*ePath);
     const auto n = state.keyFiles().load(*nPath);
     const auto token = state.encryptor().tokenWithSeparator(code, e, n);
-    if (!token || !state.cipherFiles().append(*cipherPath, *token)) return ENCRYPTDECRYPT_FAILED;
+    if (!token ||
+        !state.cipherFiles().append(cipherfile, *cipherPath, *token, engine::Hold::keepOpen)) {
+      return ENCRYPTDECRYPT_FAILED;
+    }
     return ENCRYPTDECRYPT_OK;
   });
 }
