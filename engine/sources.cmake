@@ -65,6 +65,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_files_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_number_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_tools_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/moving_drive_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/path_watcher_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/primality_crosscheck_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_findprime_test.cpp
@@ -72,6 +73,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_modular_power_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_primality_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_search_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/resource_limits_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/rsa_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/scoped_mount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/stale_keys_test.cpp

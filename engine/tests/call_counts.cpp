@@ -29,8 +29,7 @@ FileDescriptor realOpenKeyFile(const std::filesystem::path& path) ENGINE_REAL(OP
 FileDescriptor realOpenForAppending(const char* path, bool create) ENGINE_REAL(OPEN_FOR_APPENDING);
 
 std::optional<FileStatus> countedStatusAt(const char* path, Times times) ENGINE_WRAPPED(STATUS_AT);
-FileDescriptor countedOpenKeyFile(const std::filesystem::path& path)
-    ENGINE_WRAPPED(OPEN_KEY_FILE);
+FileDescriptor countedOpenKeyFile(const std::filesystem::path& path) ENGINE_WRAPPED(OPEN_KEY_FILE);
 FileDescriptor countedOpenForAppending(const char* path, bool create)
     ENGINE_WRAPPED(OPEN_FOR_APPENDING);
 

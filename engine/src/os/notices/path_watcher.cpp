@@ -179,7 +179,8 @@ void PathWatcher::readNotices() {
   if (!notices_.valid()) return;
   // One poll tells both whether notices are queued and whether the mount table changed.
   std::array<struct pollfd, 2> sources = {
-      {{notices_.get(), POLLIN, 0}, {mounts_.descriptor(), drives::MountTableFile::changeEvents(), 0}}};
+      {{notices_.get(), POLLIN, 0},
+       {mounts_.descriptor(), drives::MountTableFile::changeEvents(), 0}}};
   const nfds_t count = mounts_.descriptor() >= 0 ? 2 : 1;
   int ready = 0;
   do {
