@@ -342,6 +342,17 @@ TEST_F(CipherFile, FailsWhereNoFileCanBeAppendedTo) {
                                       "textbook-n.txt", "textbook-pq.txt"}));
 }
 
+// Appended to, a key file would be lost: encryptmsg refuses a cipher file that is its e or its n
+// file, under any name, and leaves it as it was.
+TEST_F(CipherFile, RefusesACipherFileThatIsOneOfItsKeyFiles) {
+  std::filesystem::create_symlink(key.n, pathOf("link-to-n.txt"));
+  for (const std::string& cipher : {key.e, pathOf("link-to-n.txt")}) {
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_FAILED) << cipher;
+  }
+  EXPECT_EQ(readFile(key.e), "17\n");
+  EXPECT_EQ(readFile(key.n), "3233\n");
+}
+
 TEST_F(CipherFile, RefusesAFifoWithoutWaitingForAReader) {
   ASSERT_EQ(::mkfifo(pathOf("fifo").c_str(), 0600), 0);
   EXPECT_EQ(putenter(pathOf("fifo").c_str()), ENCRYPTDECRYPT_FAILED);

@@ -8,14 +8,27 @@
 
 namespace engine {
 
+namespace {
+
+bool isOneOf(const FileStatus& file, std::span<const char* const> inputs) {
+  for (const char* input : inputs) {
+    const std::optional<FileStatus> status = statusAt(input, Times::skipped);
+    if (status && status->sameFileAs(file)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CipherFileAppender::append(const std::string& name, const std::string& path,
-                                std::string_view text, Hold hold) {
+                                std::string_view text, Hold hold,
+                                std::span<const char* const> inputs) {
   auto found = runs_.find(name);
   if (found == runs_.end()) {
     Run run;
-    if (!start(run, path)) return false;
+    if (!start(run, path, inputs)) return false;
     found = runs_.emplace(name, std::move(run)).first;
-  } else if (!ready(found->second, path)) {
+  } else if (!ready(found->second, path, inputs)) {
     return false;
   }
   Run& run = found->second;
@@ -27,24 +40,26 @@ bool CipherFileAppender::append(const std::string& name, const std::string& path
   return written;
 }
 
-bool CipherFileAppender::start(Run& run, const std::string& path) {
+bool CipherFileAppender::start(Run& run, const std::string& path,
+                               std::span<const char* const> inputs) {
   watch(run, path);
   run.descriptor = openForAppending(path.c_str(), true);
   const std::optional<FileStatus> status =
       run.descriptor.valid() ? statusOf(run.descriptor.get(), Times::skipped) : std::nullopt;
-  if (!status || !status->regular()) return false;
+  if (!status || !status->regular() || isOneOf(*status, inputs)) return false;
   run.path = path;
   run.file = *status;
   return true;
 }
 
-bool CipherFileAppender::ready(Run& run, const std::string& path) {
-  if (!run.descriptor.valid() || path != run.path) return reopen(run, path);
-  if (!run.watch.intact()) return stillNamed(run) || reopen(run, path);
+bool CipherFileAppender::ready(Run& run, const std::string& path,
+                               std::span<const char* const> inputs) {
+  if (!run.descriptor.valid() || path != run.path) return reopen(run, path, inputs);
+  if (!run.watch.intact()) return stillNamed(run) || reopen(run, path, inputs);
   // The path still names the run's file, with its permissions: only its size is left to see.
   const std::optional<off_t> size = sizeOf(run.descriptor.get());
   if (size && *size == run.file.size) return true;
-  if (size && *size == 0 && !saysWhenRunsEnd_) {
+  if (size && *size == 0 && !saysWhenRunsEnd_ && !isOneOf(run.file, inputs)) {
     run.file.size = 0;  // emptied in place: the caller's next run
     return true;
   }
@@ -61,7 +76,8 @@ bool CipherFileAppender::stillNamed(Run& run) {
          atPath->sameAccessAs(run.file);
 }
 
-bool CipherFileAppender::reopen(Run& run, const std::string& path) {
+bool CipherFileAppender::reopen(Run& run, const std::string& path,
+                                std::span<const char* const> inputs) {
   run.descriptor.reset();
   watch(run, path);
   FileDescriptor descriptor = openForAppending(path.c_str(), false);
@@ -69,7 +85,7 @@ bool CipherFileAppender::reopen(Run& run, const std::string& path) {
       descriptor.valid() ? statusOf(descriptor.get(), Times::skipped) : std::nullopt;
   if (!status || !status->regular()) return false;
   const bool asTheRunLeftIt = status->sameFileAs(run.file) && status->size == run.file.size;
-  const bool nextRun = status->size == 0 && !saysWhenRunsEnd_;
+  const bool nextRun = status->size == 0 && !saysWhenRunsEnd_ && !isOneOf(*status, inputs);
   if (!asTheRunLeftIt && !nextRun) return false;
   run.path = path;
   run.file = *status;

@@ -25,6 +25,7 @@
 // is undone to the run's size before failure is returned: the file always ends at a whole token
 // or line break.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,8 +46,10 @@ class CipherFileAppender {
 
   // Appends `text` to the file that the caller calls `name`, whose native path is now `path`.
   // false when the file cannot be opened for appending, is not a regular file, is not as its run
-  // left it, or the write fails.
-  bool append(const std::string& name, const std::string& path, std::string_view text, Hold hold);
+  // left it, or the write fails; and where a run would begin on a file that one of `inputs` (the
+  // native paths of the files the text was made from) names, which appending would damage.
+  bool append(const std::string& name, const std::string& path, std::string_view text, Hold hold,
+              std::span<const char* const> inputs = {});
   bool append(const std::string& path, std::string_view text, Hold hold = Hold::keepOpen) {
     return append(path, path, text, hold);
   }
@@ -62,11 +65,11 @@ class CipherFileAppender {
     PathWatch watch;
   };
 
-  bool start(Run& run, const std::string& path);
+  bool start(Run& run, const std::string& path, std::span<const char* const> inputs);
   // Whether the run may append now, its descriptor open on its file.
-  bool ready(Run& run, const std::string& path);
+  bool ready(Run& run, const std::string& path, std::span<const char* const> inputs);
   bool stillNamed(Run& run);
-  bool reopen(Run& run, const std::string& path);
+  bool reopen(Run& run, const std::string& path, std::span<const char* const> inputs);
   bool write(Run& run, std::string_view text);
   void watch(Run& run, const std::string& path);
 

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "encryptdecrypt.h"
 #include "exports/guard.h"
 
@@ -13,8 +15,10 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t cod
     const auto e = state.keyFiles().load(*ePath);
     const auto n = state.keyFiles().load(*nPath);
     const auto token = state.encryptor().tokenWithSeparator(code, e, n);
-    if (!token ||
-        !state.cipherFiles().append(cipherfile, *cipherPath, *token, engine::Hold::keepOpen)) {
+    // Appended to, the e file or the n file would be lost.
+    const std::array<const char*, 2> inputs{ePath->c_str(), nPath->c_str()};
+    if (!token || !state.cipherFiles().append(cipherfile, *cipherPath, *token,
+                                              engine::Hold::keepOpen, inputs)) {
       return ENCRYPTDECRYPT_FAILED;
     }
     return ENCRYPTDECRYPT_OK;
