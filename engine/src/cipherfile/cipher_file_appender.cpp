@@ -20,23 +20,20 @@ bool isOneOf(const FileStatus& file, std::span<const char* const> inputs) {
 
 }  // namespace
 
-bool CipherFileAppender::append(const std::string& name, const std::string& path,
+bool CipherFileAppender::append(std::string_view name, const std::string& path,
                                 std::string_view text, Hold hold,
                                 std::span<const char* const> inputs) {
   auto found = runs_.find(name);
   if (found == runs_.end()) {
     Run run;
     if (!start(run, path, inputs)) return false;
-    found = runs_.emplace(name, std::move(run)).first;
+    found = runs_.emplace(std::string(name), std::move(run)).first;
   } else if (!ready(found->second, path, inputs)) {
     return false;
   }
   Run& run = found->second;
   const bool written = write(run, text);
-  if (!written || hold == Hold::closeAfter) {
-    run.descriptor.reset();
-    run.watch = PathWatch();
-  }
+  if (!written || hold == Hold::closeAfter) run.descriptor.reset();
   return written;
 }
 
@@ -79,14 +76,19 @@ bool CipherFileAppender::stillNamed(Run& run) {
 bool CipherFileAppender::reopen(Run& run, const std::string& path,
                                 std::span<const char* const> inputs) {
   run.descriptor.reset();
-  watch(run, path);
+  // A watch of the same path that is still intact guards this open as a new one would.
+  if (path != run.path || !run.watch.intact()) watch(run, path);
   FileDescriptor descriptor = openForAppending(path.c_str(), false);
   const std::optional<FileStatus> status =
       descriptor.valid() ? statusOf(descriptor.get(), Times::skipped) : std::nullopt;
-  if (!status || !status->regular()) return false;
-  const bool asTheRunLeftIt = status->sameFileAs(run.file) && status->size == run.file.size;
-  const bool nextRun = status->size == 0 && !saysWhenRunsEnd_ && !isOneOf(*status, inputs);
-  if (!asTheRunLeftIt && !nextRun) return false;
+  const bool asTheRunLeftIt =
+      status && status->sameFileAs(run.file) && status->size == run.file.size;
+  const bool nextRun =
+      status && status->size == 0 && !saysWhenRunsEnd_ && !isOneOf(*status, inputs);
+  if (!status || !status->regular() || (!asTheRunLeftIt && !nextRun)) {
+    run.watch = PathWatch();  // perhaps of another path than the run's
+    return false;
+  }
   run.path = path;
   run.file = *status;
   run.descriptor = std::move(descriptor);

@@ -16,15 +16,18 @@
 // the file, so for it an empty file at the path begins a new run.
 //
 // The descriptor is held from one append to the next only within a line: an append that ends a
-// line (Hold::closeAfter) closes it and drops its watch, so that between lines nothing keeps a
-// volume busy. While it is held an intact watch of the path (see os/notices/path_watcher.h) tells
+// line (Hold::closeAfter) closes it, so that between lines nothing keeps a volume busy (a watch
+// does not). While it is held an intact watch of the path (see os/notices/path_watcher.h) tells
 // at no cost that the path still names the file with its permissions, and the descriptor tells
 // the size; otherwise a stat of the path does, and a file whose permissions or owner changed is
 // opened afresh, so that the append succeeds exactly when a fresh open would. The next line opens
-// the path again and checks what it finds against the record. A write that fails or is cut short
+// the path again, under the same watch while it is intact, and checks what it finds against the
+// record. A write that fails or is cut short
 // is undone to the run's size before failure is returned: the file always ends at a whole token
 // or line break.
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,7 +51,7 @@ class CipherFileAppender {
   // false when the file cannot be opened for appending, is not a regular file, is not as its run
   // left it, or the write fails; and where a run would begin on a file that one of `inputs` (the
   // native paths of the files the text was made from) names, which appending would damage.
-  bool append(const std::string& name, const std::string& path, std::string_view text, Hold hold,
+  bool append(std::string_view name, const std::string& path, std::string_view text, Hold hold,
               std::span<const char* const> inputs = {});
   bool append(const std::string& path, std::string_view text, Hold hold = Hold::keepOpen) {
     return append(path, path, text, hold);
@@ -73,8 +76,16 @@ class CipherFileAppender {
   bool write(Run& run, std::string_view text);
   void watch(Run& run, const std::string& path);
 
+  // Looked up by the caller's text as it comes, without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+
   PathWatcher* const watcher_;
-  std::unordered_map<std::string, Run> runs_;  // by the caller's name for the file
+  std::unordered_map<std::string, Run, NameHash, std::equal_to<>> runs_;  // by the caller's name
   bool saysWhenRunsEnd_ = false;
 };
 
