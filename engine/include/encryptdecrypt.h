@@ -43,7 +43,9 @@
  * file deleted, renamed, replaced, a drive letter that now stands for another volume), or the
  * file has another size (cut short, written by someone else), the append fails and writes
  * nothing, and so does every later one of the run while that holds. Only a run's first append
- * creates a file. A file found empty is the one case that depends on the caller:
+ * creates a file. The tokens of a run are made with one key: a token whose e or n file now holds
+ * other numbers than at the run's first token (rewritten, or the path naming another file) fails.
+ * A file found empty is the one case that depends on the caller:
  *  - A thread that has called releasefiles says when its runs end: for it an emptied file fails
  *    the run like any other change. Call releasefiles before a run's first append and after its
  *    last.
@@ -112,8 +114,8 @@ extern "C" {
 
 /* Appends the cipher token of `code` under (e, n), the decimal form of code^e mod n, and a "+" to
  * `cipherfile` (see "Runs of appends"). Fails when a key file cannot be read or parsed, e is
- * below 1 or n below 2, `code` is not in 0 to n-1 (it could never be decrypted), the cipher file
- * is one of the key files, or the append fails. */
+ * below 1 or n below 2, `code` is not in 0 to n-1 (it could never be decrypted), the key is not
+ * the run's, the cipher file is one of the key files, or the append fails. */
 ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t code, const char* efile,
                                                           const char* nfile,
                                                           const char* cipherfile);

@@ -342,6 +342,33 @@ TEST_F(CipherFile, FailsWhereNoFileCanBeAppendedTo) {
                                       "textbook-n.txt", "textbook-pq.txt"}));
 }
 
+// The tokens of a run are made with one key: a key file rewritten with other numbers within the
+// run fails its tokens, until the key is the run's again or a new run begins.
+TEST_F(CipherFile, FailsWithinARunForATokenUnderAnotherKey) {
+  const std::string cipher = write("cipher.txt", "");
+  ASSERT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+  write("textbook-e.txt", "7\n");
+  EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_FAILED);
+  EXPECT_EQ(readFile(cipher), "2790+");
+  write("textbook-e.txt", "17\n");
+  ASSERT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+  ASSERT_EQ(releasefiles(), ENCRYPTDECRYPT_OK);
+  write("textbook-e.txt", "7\n");
+  ASSERT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+  EXPECT_EQ(readFile(cipher), "2790+2790+1317+");
+  // For a caller that knows only the six, an emptied file begins a run under a key of its own.
+  std::thread caller([&] {
+    write("cipher.txt", "");
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+    write("textbook-e.txt", "17\n");
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_FAILED);
+    write("cipher.txt", "");
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+    EXPECT_EQ(readFile(cipher), "2790+");
+  });
+  caller.join();
+}
+
 // Appended to, a key file would be lost: encryptmsg refuses a cipher file that is its e or its n
 // file, under any name, and leaves it as it was.
 TEST_F(CipherFile, RefusesACipherFileThatIsOneOfItsKeyFiles) {

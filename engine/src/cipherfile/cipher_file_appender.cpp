@@ -20,9 +20,14 @@ bool isOneOf(const FileStatus& file, std::span<const char* const> inputs) {
 
 }  // namespace
 
+bool RunKey::sameNumbersAs(const RunKey& other) const {
+  return (e == other.e || (e && other.e && *e == *other.e)) &&
+         (n == other.n || (n && other.n && *n == *other.n));
+}
+
 bool CipherFileAppender::append(std::string_view name, const std::string& path,
                                 std::string_view text, Hold hold,
-                                std::span<const char* const> inputs) {
+                                std::span<const char* const> inputs, const RunKey* key) {
   auto found = runs_.find(name);
   if (found == runs_.end()) {
     Run run;
@@ -32,6 +37,7 @@ bool CipherFileAppender::append(std::string_view name, const std::string& path,
     return false;
   }
   Run& run = found->second;
+  if (!takesKey(run, key)) return false;
   const bool written = write(run, text);
   if (!written || hold == Hold::closeAfter) run.descriptor.reset();
   return written;
@@ -58,6 +64,7 @@ bool CipherFileAppender::ready(Run& run, const std::string& path,
   if (size && *size == run.file.size) return true;
   if (size && *size == 0 && !saysWhenRunsEnd_ && !isOneOf(run.file, inputs)) {
     run.file.size = 0;  // emptied in place: the caller's next run
+    run.key = RunKey();
     return true;
   }
   return false;
@@ -89,10 +96,20 @@ bool CipherFileAppender::reopen(Run& run, const std::string& path,
     run.watch = PathWatch();  // perhaps of another path than the run's
     return false;
   }
+  if (!asTheRunLeftIt) run.key = RunKey();  // the caller's next run
   run.path = path;
   run.file = *status;
   run.descriptor = std::move(descriptor);
   return true;
+}
+
+bool CipherFileAppender::takesKey(Run& run, const RunKey* key) {
+  if (key == nullptr) return true;
+  if (!run.key.e) {
+    run.key = *key;
+    return true;
+  }
+  return run.key.sameNumbersAs(*key);
 }
 
 bool CipherFileAppender::write(Run& run, std::string_view text) {

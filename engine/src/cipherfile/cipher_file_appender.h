@@ -10,6 +10,9 @@
 // holds, so that no caller reports success over a file that lacks what the run wrote before. Only
 // a run's first append creates a missing file; later ones never do.
 //
+// The tokens of a run are made with one key: an append whose key holds other numbers than the
+// run's first token's (its key file rewritten, or its path now naming another file) fails too.
+//
 // An emptied file (cut to nothing, or deleted and created empty) is the one change that depends on
 // the caller. A caller that says when its runs end (endRuns, which releasefiles makes) has it
 // fail like any other. A caller that never has said so begins each run by emptying or creating
@@ -28,11 +31,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "keyfiles/key_number_parser.h"
 #include "os/files/file_descriptor.h"
 #include "os/files/file_status.h"
 #include "os/notices/path_watcher.h"
@@ -40,6 +45,14 @@
 namespace engine {
 
 enum class Hold { keepOpen, closeAfter };
+
+// The key that a token was made with: the numbers of its e file and its n file.
+struct RunKey {
+  std::shared_ptr<const KeyNumbers> e;
+  std::shared_ptr<const KeyNumbers> n;
+
+  bool sameNumbersAs(const RunKey& other) const;
+};
 
 class CipherFileAppender {
  public:
@@ -50,9 +63,10 @@ class CipherFileAppender {
   // Appends `text` to the file that the caller calls `name`, whose native path is now `path`.
   // false when the file cannot be opened for appending, is not a regular file, is not as its run
   // left it, or the write fails; and where a run would begin on a file that one of `inputs` (the
-  // native paths of the files the text was made from) names, which appending would damage.
+  // native paths of the files the text was made from) names, which appending would damage; and
+  // where `key`, that of a token, is not the run's.
   bool append(std::string_view name, const std::string& path, std::string_view text, Hold hold,
-              std::span<const char* const> inputs = {});
+              std::span<const char* const> inputs = {}, const RunKey* key = nullptr);
   bool append(const std::string& path, std::string_view text, Hold hold = Hold::keepOpen) {
     return append(path, path, text, hold);
   }
@@ -66,6 +80,7 @@ class CipherFileAppender {
     FileStatus file;   // as the run left it: identity, size, access
     FileDescriptor descriptor;
     PathWatch watch;
+    RunKey key;  // of its first token; none before it
   };
 
   bool start(Run& run, const std::string& path, std::span<const char* const> inputs);
@@ -73,6 +88,7 @@ class CipherFileAppender {
   bool ready(Run& run, const std::string& path, std::span<const char* const> inputs);
   bool stillNamed(Run& run);
   bool reopen(Run& run, const std::string& path, std::span<const char* const> inputs);
+  static bool takesKey(Run& run, const RunKey* key);
   bool write(Run& run, std::string_view text);
   void watch(Run& run, const std::string& path);
 

@@ -17,8 +17,9 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t cod
     const auto token = state.encryptor().tokenWithSeparator(code, e, n);
     // Appended to, the e file or the n file would be lost.
     const std::array<const char*, 2> inputs{ePath->c_str(), nPath->c_str()};
+    const engine::RunKey key{e, n};
     if (!token || !state.cipherFiles().append(cipherfile, *cipherPath, *token,
-                                              engine::Hold::keepOpen, inputs)) {
+                                              engine::Hold::keepOpen, inputs, &key)) {
       return ENCRYPTDECRYPT_FAILED;
     }
     return ENCRYPTDECRYPT_OK;
