@@ -1,4 +1,5 @@
 #include <array>
+#include <utility>
 
 #include "encryptdecrypt.h"
 #include "exports/guard.h"
@@ -12,12 +13,12 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t cod
     const auto nPath = state.paths().of(nfile);
     const auto cipherPath = state.paths().of(cipherfile);
     if (!ePath || !nPath || !cipherPath) return ENCRYPTDECRYPT_FAILED;
-    const auto e = state.keyFiles().load(*ePath);
-    const auto n = state.keyFiles().load(*nPath);
+    auto e = state.keyFiles().load(*ePath);
+    auto n = state.keyFiles().load(*nPath);
     const auto token = state.encryptor().tokenWithSeparator(code, e, n);
     // Appended to, the e file or the n file would be lost.
     const std::array<const char*, 2> inputs{ePath->c_str(), nPath->c_str()};
-    const engine::RunKey key{e, n};
+    const engine::RunKey key{std::move(e), std::move(n)};
     if (!token || !state.cipherFiles().append(cipherfile, *cipherPath, *token,
                                               engine::Hold::keepOpen, inputs, &key)) {
       return ENCRYPTDECRYPT_FAILED;
