@@ -349,9 +349,9 @@ class TestWizardDecryptionRun : public QObject {
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
   }
 
-  // Another program changing the cipher file under the run ends it in the error trap, naming the
-  // file: what was read is part of the file, or of two files, not the text to show. Nothing is
-  // shown or written.
+  // Another program changing the cipher file under the run (down to saving it over in place at its
+  // own size, or only touching it) ends it in the error trap, naming the file: what was read is
+  // part of the file, or of two versions of it, not the text to show. Nothing is shown or written.
   void cipherFileChangedUnderTheRunEndsIt_data() { addFileChangeRows(); }
 
   void cipherFileChangedUnderTheRunEndsIt() {
@@ -362,6 +362,8 @@ class TestWizardDecryptionRun : public QObject {
     QVERIFY2(failure.startsWith(
                  QStringLiteral("The file %1 changed while it was being read: ").arg(files.source)),
              qPrintable(failure));
+    const QString described = describedChange(change);
+    QVERIFY2(described.isEmpty() || failure.endsWith(described), qPrintable(failure));
     // A grown file is read on to its new end, and only there found changed.
     const QStringList tokens{"72", "105", "33"};
     QCOMPARE(tokensHanded(), change == FileChange::grown ? tokens + tokens : tokens);

@@ -240,9 +240,9 @@ class TestWizardEncryptionRun : public QObject {
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
   }
 
-  // Another program changing the file to encrypt under the run ends it in the error trap, naming
-  // the file, once the read is over: what the engine was handed is part of the file, or of two
-  // files.
+  // Another program changing the file to encrypt under the run (down to saving it over in place
+  // at its own size, or only touching it) ends it in the error trap, naming the file, once the read
+  // is over: what the engine was handed is part of the file, or of two versions of it.
   void sourceChangedUnderTheRunEndsIt_data() { addFileChangeRows(); }
 
   void sourceChangedUnderTheRunEndsIt() {
@@ -253,6 +253,8 @@ class TestWizardEncryptionRun : public QObject {
     QVERIFY2(failure.startsWith(
                  QStringLiteral("The file %1 changed while it was being read: ").arg(files.source)),
              qPrintable(failure));
+    const QString described = describedChange(change);
+    QVERIFY2(described.isEmpty() || failure.endsWith(described), qPrintable(failure));
     // A grown file is read on to its new end, and only there found changed.
     const QList<QList<int>> lines{{72, 105}, {121, 111, 117}};
     QCOMPARE(recordedCalls(), callsFor(change == FileChange::grown ? lines + lines : lines));
