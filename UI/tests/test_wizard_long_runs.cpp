@@ -240,10 +240,8 @@ class TestWizardLongRuns : public WindowFixture {
     QCOMPARE(wizardState(*window_), homeState());
     QCOMPARE(encryptionVariables(*window_), (QStringList{"", "", ""}));
     QCOMPARE(decryptionVariables(*window_), (QStringList{"", "", ""}));
-    // The output stays as the trap leaves it: created, and empty, as the recording engine writes
-    // no token and decryption writes only at the end.
-    QVERIFY(QFileInfo::exists(native("out.txt")));
-    QCOMPARE(readFile(native("out.txt")), QByteArray());
+    // The output file that the run created has gone with it.
+    QVERIFY(!QFileInfo::exists(native("out.txt")));
     QCOMPARE(window_->findChild<ProgressWindow*>(), nullptr);
     QVERIFY(!busyCursorShown());
     QVERIFY(window_->isVisible());
@@ -267,9 +265,10 @@ class TestWizardLongRuns : public WindowFixture {
     QVERIFY(!window_->isVisible());
     QVERIFY(callsOf(run.entry) < 200);
     QCOMPARE(recordedCalls().last(), QStringLiteral("releasefiles()"));
-    // The window has gone: no box is left standing without it.
+    // The window has gone: no box is left standing without it. The close cancelled the run, which
+    // removed its output file.
     QCOMPARE(takeMessages(*dialogs_), QStringList{});
-    QCOMPARE(readFile(native("out.txt")), QByteArray());
+    QVERIFY(!QFileInfo::exists(native("out.txt")));
   }
 
   void runWithinTheSecondShowsNothingNew_data() { addRunColumns(); }
@@ -362,13 +361,8 @@ class TestWizardLongRuns : public WindowFixture {
              qPrintable(QString::number(seen.sinceCancel.elapsed())));
     QCOMPARE(takeMessages(*dialogs_), QStringList{encryptionCancelled});
     QCOMPARE(wizardState(*window_), homeState());
-    // What was appended before the cancel stays, ending with a whole token or a whole line.
-    const QByteArray cipher = readFile(native("big.cipher"));
-    QVERIFY(!cipher.isEmpty());
-    QVERIFY(cipher.endsWith('+') || cipher.endsWith("\r\n"));
-    QVERIFY(std::all_of(cipher.begin(), cipher.end(), [](char byte) {
-      return (byte >= '0' && byte <= '9') || byte == '+' || byte == '\r' || byte == '\n';
-    }));
+    // The part of a cipher file that the cancelled run wrote is removed with the file.
+    QVERIFY(!QFileInfo::exists(native("big.cipher")));
     // An engine that can let go of its files has let go of the cipher file and the keys.
     if (realEngine_.provides("releasefiles")) {
       QCOMPARE(descriptorsUnder(folder_.path()).join(u' '), QString());
@@ -405,6 +399,13 @@ class TestWizardLongRuns : public WindowFixture {
             " bytes were read, and it holds 100000 bytes now | Encryption error | exclamation")),
         qPrintable(messages[0]));
     QCOMPARE(wizardState(*window_), homeState());
+    // A run that fails keeps what it appended, ending with a whole token or a whole line.
+    const QByteArray cipher = readFile(native("big.cipher"));
+    QVERIFY(!cipher.isEmpty());
+    QVERIFY(cipher.endsWith('+') || cipher.endsWith("\r\n"));
+    QVERIFY(std::all_of(cipher.begin(), cipher.end(), [](char byte) {
+      return (byte >= '0' && byte <= '9') || byte == '+' || byte == '\r' || byte == '\n';
+    }));
   }
 };
 
