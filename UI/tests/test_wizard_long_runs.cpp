@@ -1,8 +1,8 @@
 // Step 3 of both wizards as long work of the window, with the recording engine as a slow engine
 // and with the real engine: the progress window with the source's name and the bytes read,
 // Cancel and a close of the window during a run, a short run that shows nothing new, the
-// decrypted text shown on the window's thread before it is written, and a file to encrypt cut
-// while a real run reads it.
+// decrypted text shown on the window's thread before it is written, and a file to encrypt cut or
+// saved over while a real run reads it.
 
 #include <QAction>
 #include <QApplication>
@@ -368,6 +368,31 @@ class TestWizardLongRuns : public WindowFixture {
       QCOMPARE(descriptorsUnder(folder_.path()).join(u' '), QString());
       QCOMPARE(descriptorsUnder(keys.path()).join(u' '), QString());
     }
+  }
+
+  // The file to encrypt saved over in place at its own size under a real run, as `cat edited.txt >
+  // big.txt` does: the run fails in the trap, naming the file, instead of reporting a cipher file
+  // of two versions of the text as a success.
+  void realEncryptionOfASourceSavedOverMidway() {
+    QTemporaryDir keys;
+    QVERIFY(keys.isValid());
+    ProgressSeen seen;
+    runRealEncryption(keys.path(), 1500ms, [&] {
+      seen = lookAtProgress(*window_);
+      writeFile(native("big.txt"), bigText().replace("quick", "QUICK"));
+    });
+    if (QTest::currentTestFailed()) return;
+
+    QVERIFY2(seen.shown, "the run ended before the file was saved over");
+    QCOMPARE(readFile(native("big.txt")).size(), bigText().size());
+    const QStringList messages = takeMessages(*dialogs_);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(u"The file ") &&
+                 messages[0].endsWith(QStringLiteral(
+                     "big.txt changed while it was being read: it was written to | Encryption "
+                     "error | exclamation")),
+             qPrintable(messages[0]));
+    QCOMPARE(wizardState(*window_), homeState());
   }
 
   // The file to encrypt cut short under a real run: the run reads on to the new end and fails in
