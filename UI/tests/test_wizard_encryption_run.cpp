@@ -267,6 +267,27 @@ class TestWizardEncryptionRun : public QObject {
     QCOMPARE(readFile(native("out.txt")), QByteArray("another program's file"));
   }
 
+  // An output typed as a symbolic link is written through it; a cancel removes the file the run
+  // wrote and leaves the link.
+  void cancelThroughALinkRemovesTheFileItNames() {
+    EncryptionFiles files = filesFor("abcd\r\n");
+    QVERIFY(QFile::link(native("link target.txt"), native("output link.txt")));
+    files.output = driveC(native("output link.txt"));
+    int asked = 0;
+    bool written = false;
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    progress.cancelRequested = [&] {
+      written = written || QFileInfo::exists(native("link target.txt"));
+      return ++asked == 2;
+    };
+    QCOMPARE(::failureOf([&] { encryptFile(engine_, table_, files, &progress); }),
+             QStringLiteral("Encryption cancelled by the user"));
+    QVERIFY(written);
+    QVERIFY(!QFileInfo::exists(native("link target.txt")));
+    QCOMPARE(QFileInfo(native("output link.txt")).symLinkTarget(), native("link target.txt"));
+  }
+
   // A second run to the cipher file of a run under way, as from a second instance of the program,
   // fails in the trap naming the file before it empties anything, and so before it touches the
   // engine; the first run, whose engine appends to the file it holds locked, writes exactly the

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "failures/runtime_failure.h"
@@ -56,10 +57,14 @@ RunOutput::RunOutput(const QString& typed, const QString& fileName)
 }
 
 void RunOutput::removeCancelled(const RunCancelled& cancelled) {
+  // The file itself, where the path is a symbolic link to it: the run wrote through the link.
+  char* const resolved = regular_ ? realpath(nativeName_.constData(), nullptr) : nullptr;
+  const QByteArray file = resolved != nullptr ? QByteArray(resolved) : QByteArray();
+  std::free(resolved);
   struct stat atPath {};
-  const bool stillOurs = regular_ && stat(nativeName_.constData(), &atPath) == 0 &&
+  const bool stillOurs = !file.isEmpty() && lstat(file.constData(), &atPath) == 0 &&
                          atPath.st_dev == device_ && atPath.st_ino == inode_;
-  if (stillOurs && unlink(nativeName_.constData()) != 0) {
+  if (stillOurs && unlink(file.constData()) != 0) {
     throw RunCancelled(
         cancelled.description() +
         QStringLiteral("; the output file %1 could not be removed: %2").arg(typed_, systemError()));

@@ -26,8 +26,9 @@ class RunOutput {
 
   // Ends a cancelled run: removes the output file, which the run emptied at its start and filled
   // only in part, while the lock still keeps other runs from it, and raises `cancelled` again. A
-  // path that names another file by now, and a pipe or a device, are left alone; a file that
-  // cannot be removed is named in the description raised.
+  // symbolic link that the run wrote through stays, the file it names goes. A path that names
+  // another file by now, and a pipe or a device, are left alone; a file that cannot be removed is
+  // named in the description raised.
   [[noreturn]] void removeCancelled(const RunCancelled& cancelled);
 
  private:
