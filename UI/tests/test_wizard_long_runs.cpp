@@ -1,8 +1,8 @@
 // Step 3 of both wizards as long work of the window, with the recording engine as a slow engine
 // and with the real engine: the progress window with the source's name and the bytes read,
 // Cancel and a close of the window during a run, a short run that shows nothing new, the
-// decrypted text shown on the window's thread before it is written, and a file to encrypt cut or
-// saved over while a real run reads it.
+// decrypted text shown on the window's thread before it is written, an output file that another
+// run holds, and a file to encrypt cut or saved over while a real run reads it.
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -269,6 +270,38 @@ class TestWizardLongRuns : public WindowFixture {
     // removed its output file.
     QCOMPARE(takeMessages(*dialogs_), QStringList{});
     QVERIFY(!QFileInfo::exists(native("out.txt")));
+  }
+
+  // An output file that another run holds (flock(1) takes the same lock as a run, as a second
+  // instance of the program would) ends step 3 in the wizard's trap, naming the file, and Reset
+  // follows; the file keeps what it held, and the engine is never called.
+  void outputBeingWrittenByAnotherRunEndsInTheTrap_data() { addRunColumns(); }
+  void outputBeingWrittenByAnotherRunEndsInTheTrap() {
+    QFETCH(int, wizard);
+    const SlowRun run = slowRun(static_cast<Wizard>(wizard), 3);
+    writeFile(native("held.txt"), "being written");
+    QProcess holder;
+    holder.start(QStringLiteral("flock"),
+                 {QStringLiteral("--exclusive"), native("held.txt"), QStringLiteral("--command"),
+                  QStringLiteral("echo locked; read line")});
+    QVERIFY2(holder.waitForStarted(), "flock(1) could not be started");
+    QVERIFY(holder.waitForReadyRead(60000));
+    QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+    runStep3(run, QStringLiteral("held.txt"), 0ms, [] {});
+    holder.write("\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(60000));
+
+    const bool encrypting = run.wizard == Wizard::encryption;
+    QCOMPARE(takeMessages(*dialogs_),
+             QStringList{QStringLiteral("The output file %1 is being written by another run | %2 | "
+                                        "exclamation")
+                             .arg(typed(QStringLiteral("held.txt")),
+                                  encrypting ? QStringLiteral("Encryption error")
+                                             : QStringLiteral("Decryption error"))});
+    QCOMPARE(wizardState(*window_), homeState());
+    QCOMPARE(readFile(native("held.txt")), QByteArray("being written"));
+    QCOMPARE(callsOf(run.entry), 0);
   }
 
   void runWithinTheSecondShowsNothingNew_data() { addRunColumns(); }
