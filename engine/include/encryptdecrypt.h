@@ -68,9 +68,10 @@
  *
  * Memory. When memory runs out the call returns its failure result. Where GMP still has its own
  * memory functions at the engine's first call, the engine sets functions that raise an exception
- * for the call to turn into its result (GMP's own would end the process); a program that set its
- * own before keeps them, and gets what they do. The GMP work space of an operation cut short that
- * way is lost. Out of reach: memory that the kernel grants but cannot supply when first touched
+ * for the call to turn into its result (GMP's own would end the process; GMP itself leaves what
+ * follows such an exception undefined, and here it unwinds out of GMP with the engine's numbers
+ * untouched); a program that set its own before keeps them, and gets what they do. The GMP work
+ * space of an operation cut short that way is lost. Out of reach: memory that the kernel grants but cannot supply when first touched
  * (the process is then killed by the kernel), and the stack.
  *
  * Known limits. A writer that had a key file mapped for writing before the engine first read it
