@@ -48,6 +48,7 @@ const QStringList expectedHelpLines{
     "5. Give output file path where encrpted file is to be storedand press Ok",
     "",
     "Decryption steps:",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of the text, cut to fit
     "1. Follow steps similar to encryption selecting decryption radio button, decryption key and "
     "file path to store decrypted file",
     "",
