@@ -71,8 +71,8 @@
  * for the call to turn into its result (GMP's own would end the process; GMP itself leaves what
  * follows such an exception undefined, and here it unwinds out of GMP with the engine's numbers
  * untouched); a program that set its own before keeps them, and gets what they do. The GMP work
- * space of an operation cut short that way is lost. Out of reach: memory that the kernel grants but cannot supply when first touched
- * (the process is then killed by the kernel), and the stack.
+ * space of an operation cut short that way is lost. Out of reach: memory that the kernel grants
+ * but cannot supply when first touched (the process is then killed by the kernel), and the stack.
  *
  * Known limits. A writer that had a key file mapped for writing before the engine first read it
  * may change it with no sign on a file system that gives such writes no new time stamp (tmpfs):
