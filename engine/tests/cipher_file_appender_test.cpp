@@ -211,6 +211,7 @@ TEST_P(CipherFileAppenderTest, StartsAgainOnAnEmptyFileOnlyForACallerThatNeverEn
 TEST_P(CipherFileAppenderTest, KeepsARecordOfEveryFileItWrites) {
   appender.endRuns();
   std::vector<fs::path> files;
+  files.reserve(20);
   for (int index = 0; index < 20; ++index) {
     files.push_back(folder / ("cipher" + std::to_string(index) + ".txt"));
   }

@@ -189,7 +189,7 @@ TEST_F(CipherFile, ForACallerThatKnowsOnlyTheSixAnEmptyFileInPlaceStartsTheNextR
 TEST_F(CipherFile, BackToBackRunsOfCallersThatKnowOnlyTheSixAllSucceed) {
   auto runs = [this](const std::string& cipher) {
     for (int run = 0; run < 5; ++run) {
-      std::ofstream(cipher, std::ios::trunc);
+      writeFile(cipher, "");  // emptied in place, as the caller begins each run
       for (int line = 0; line < 3; ++line) {
         for (int call = 0; call < 10; ++call) {
           EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK) << "run " << run;
@@ -304,6 +304,7 @@ TEST_F(CipherFile, TwoThreadsWritingTheirOwnFilesInTurnKeepEveryToken) {
 // the first one emptied at round 5 fails there however many files came between.
 TEST_F(CipherFile, KeepsTheRunOfEveryFileWrittenInTurn) {
   std::vector<std::string> ciphers;
+  ciphers.reserve(9);
   for (int index = 0; index < 9; ++index) {
     ciphers.push_back(write("cipher" + std::to_string(index) + ".txt", ""));
   }
