@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -24,6 +26,7 @@
 #include "info/info_images.h"
 #include "info/info_texts.h"
 #include "mainwindow/frmRSA.h"
+#include "startup/program_icon.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_drives.h"
 #include "support/window_elements.h"
@@ -491,7 +494,59 @@ class InfoWindowsTest : public QObject {
     QVERIFY(!about.testAttribute(Qt::WA_SetWindowIcon));
   }
 
+  // Where the icon theme has no icon of the program's name, the program shows its own, compiled
+  // in, at the sizes it ships; About, which has none of its own, shows it in its title bar, and
+  // Help keeps its own. Where the theme has one, that one is taken.
+  void everyWindowShowsTheProgramIcon() {
+    QTemporaryDir themes;
+    QVERIFY(themes.isValid());
+    const QDir theme(themes.filePath(QStringLiteral("testtheme")));
+    QVERIFY(theme.mkpath(QStringLiteral("32x32/apps")));
+    writeText(theme.filePath(QStringLiteral("index.theme")),
+              "[Icon Theme]\nName=testtheme\nDirectories=32x32/apps\n\n"
+              "[32x32/apps]\nSize=32\nType=Fixed\n");
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(theme.filePath(QStringLiteral("32x32/apps/org.test.rsa.png"))));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("testtheme"));
+
+    const QIcon ownIcon = programIcon(QStringLiteral("org.test.absent"));
+    QVERIFY(!ownIcon.isNull());
+    for (const int size : {16, 32, 48, 256})
+      QVERIFY(ownIcon.availableSizes().contains(QSize(size, size)));
+    QCOMPARE(image(ownIcon), image(builtInProgramIcon()));
+    QCOMPARE(image(programIcon(QStringLiteral("org.test.rsa"))), red);
+
+    const QIcon before = QApplication::windowIcon();
+    QApplication::setWindowIcon(ownIcon);
+    frmabout about(owner_.get());
+    frmhelp help(owner_.get());
+    about.show();
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about) && QTest::qWaitForWindowExposed(&help));
+    QCOMPARE(image(about.windowHandle()->icon()), image(ownIcon));
+    QCOMPARE(image(help.windowHandle()->icon()), image(QIcon(helpIconPath)));
+    QVERIFY(image(help.windowHandle()->icon()) != image(ownIcon));
+    about.close();
+    help.close();
+    QApplication::setWindowIcon(before);
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+  }
+
  private:
+  static QImage image(const QIcon& icon) {
+    return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+  }
+  static void writeText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+
   std::unique_ptr<QWidget> owner_;
 };
 
