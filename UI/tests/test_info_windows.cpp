@@ -325,8 +325,9 @@ class InfoWindowsTest : public QObject {
     }
   }
 
-  // At the normal font the whole text fits its box with no scroll bar, in the largest size of
-  // the dialog's font that fits: a point larger would run past the box.
+  // At the normal font the whole text fits its box with no scroll bar, at 8 points or more, in the
+  // dialog's face or the narrower sans serif made to the classic dialog font's metrics, where it is
+  // installed: in the largest size that fits, a point larger would run past the box.
   void textFitsItsBoxAtTheNormalFont_data() {
     QTest::addColumn<bool>("help");
     QTest::newRow("About") << false;
@@ -339,17 +340,22 @@ class InfoWindowsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     auto* box = window->findChild<QPlainTextEdit*>();
     const QFont normal = window->font();
-    QCOMPARE(box->font().family(), normal.family());
+    QVERIFY2(box->font().family() == normal.family() ||
+                 box->font().family().startsWith(QStringLiteral("Liberation Sans")),
+             qPrintable(box->font().family()));
     QVERIFY(box->font().pointSizeF() <= normal.pointSizeF());
-    // Still a size that reads on screen.
-    QVERIFY(box->font().pointSizeF() >= 7);
+    // Still a size that reads as well as the main window's labels.
+    QVERIFY2(box->font().pointSizeF() >= 8, qPrintable(box->font().toString()));
     QVERIFY2(textBottom(*box) <= box->viewport()->height(), qPrintable(box->font().toString()));
     QVERIFY(!box->verticalScrollBar()->isVisible());
 
-    QFont larger = box->font();
-    larger.setPointSizeF(larger.pointSizeF() + 1);
-    box->setFont(larger);
-    QVERIFY(QTest::qWaitFor([&] { return textBottom(*box) > box->viewport()->height(); }));
+    // Made smaller than the normal size, it is the largest that fits.
+    if (box->font().pointSizeF() < normal.pointSizeF()) {
+      QFont larger = box->font();
+      larger.setPointSizeF(larger.pointSizeF() + 1);
+      box->setFont(larger);
+      QVERIFY(QTest::qWaitFor([&] { return textBottom(*box) > box->viewport()->height(); }));
+    }
   }
 
   // A system font so large that the text does not fit even at the smallest size the boxes take:
