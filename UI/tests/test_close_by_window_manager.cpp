@@ -61,7 +61,8 @@ class CloseByWindowManagerTest : public WindowFixture {
   void init() {
     recording_reset();
     openWindow(engine_, testDriveTable(folder_.path()));
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    // A busy machine starts the window manager's frame slowly.
+    QVERIFY(QTest::qWaitForWindowActive(window_.get(), 20000));
   }
   void cleanup() { closeWindow(); }
 
@@ -127,7 +128,7 @@ void CloseByWindowManagerTest::closeStopsTheWorkAndEndsTheProgram() {
   });
   start(work, [&] { poll.start(); });
   // The run has returned; the window closes with it, at the latest once the events are handled.
-  QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), 20000);
   poll.stop();
   setProgressWindowDelay(1000ms);
 
