@@ -1,10 +1,12 @@
 // The main window closed by the window manager, as its close box does, during long work: before
 // the progress window shows and while it shows. The close stops the work as Cancel does, and the
-// window closes once the work has stopped, with no box left standing: the program ends. Runs
-// on a real X screen under openbox (window_manager/under_openbox), the close asked with wmctrl.
+// window closes once the work has stopped, with no box left standing and no output of the run
+// left behind: the program ends. Runs on a real X screen under openbox
+// (window_manager/under_openbox), the close asked with wmctrl.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -138,8 +140,11 @@ void CloseByWindowManagerTest::closeStopsTheWorkAndEndsTheProgram() {
   QVERIFY2(sinceClose.elapsed() < 5000, qPrintable(QString::number(sinceClose.elapsed())));
   if (work == Work::primeSearch) {
     QVERIFY(recording_prime_reports_made() < 200);
+    QVERIFY(!QFile::exists(native(QStringLiteral("prime.txt"))));
   } else {
     QVERIFY(recordedCalls().size() < 200);
+    // As on Cancel, the output that the run made is gone.
+    QVERIFY(!QFile::exists(native(QStringLiteral("out.txt"))));
   }
   QCOMPARE(shownMessages(*dialogs_), QStringList{});
   // No window of the program is left, so the program ends as with any close of its window.
