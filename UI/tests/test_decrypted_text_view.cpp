@@ -72,6 +72,17 @@ class TestDecryptedTextView : public QObject {
   }
   void cleanup() { window_.reset(); }
 
+  // A view too small to show a line still takes a text and scrolls through it.
+  void tinyViewTakesAText() {
+    view_->resize(40, 4);
+    view_->setText(longParagraph() + "\r\n" + numberedLines(20));
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_Up);
+    QVERIFY(view_->verticalScrollBar()->value() > 0);
+    view_->resize(440, 121);
+    QVERIFY(view_->toPlainText().endsWith(QStringLiteral("line 19\n")));
+  }
+
   // The bytes handed over are held, not copied: the window's run writes the very same array.
   void holdsTheBytesItIsGiven() {
     QByteArray written = numberedLines(100) + "\r\n";

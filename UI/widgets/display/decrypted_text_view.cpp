@@ -130,7 +130,9 @@ void DecryptedTextView::place() {
   QTextLayout& first = layoutOf(top_.piece);
   top_.line = qBound(0, top_.line, qMax(0, first.lineCount() - 1));
   qreal y = margin;
-  for (qsizetype piece = top_.piece; piece < lines_.count() && y < viewport()->height(); ++piece) {
+  // The top piece always, however small the view: the rest of the view works from it.
+  for (qsizetype piece = top_.piece;
+       piece < lines_.count() && (piece == top_.piece || y < viewport()->height()); ++piece) {
     const QTextLayout& layout = layoutOf(piece);
     const qreal skipped =
         piece == top_.piece && layout.lineCount() > 0 ? layout.lineAt(top_.line).y() : 0;
