@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -50,6 +51,7 @@ const QStringList expectedHelpLines{
     "5. Give output file path where encrpted file is to be storedand press Ok",
     "",
     "Decryption steps:",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of the text, cut to fit
     "1. Follow steps similar to encryption selecting decryption radio button, decryption key and "
     "file path to store decrypted file",
     "",
@@ -60,26 +62,30 @@ const QStringList expectedHelpLines{
 };
 
 // Runs `open` to its end and `whileOpen` on the modal window as soon as `open` has shown it.
-// False when no modal window came, or when it was still open after three seconds and had to be
+// False when no modal window came, or when it was still open once `whileOpen` had acted and a
+// generous wait had passed (a click by access key lands a moment after the key), and had to be
 // closed.
 bool runModal(const std::function<void()>& open, const std::function<void(QWidget*)>& whileOpen) {
   bool reached = false;
+  bool closedByItself = true;
   QTimer::singleShot(0, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
+    const QPointer<QWidget> modal = QApplication::activeModalWidget();
     if (modal == nullptr) return;
     reached = true;
     whileOpen(modal);
-  });
-  bool closedByItself = true;
-  QTimer safetyNet;
-  safetyNet.setSingleShot(true);
-  QObject::connect(&safetyNet, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (!QTest::qWaitFor([&] { return modal == nullptr || !modal->isVisible(); }, 10000)) {
       closedByItself = false;
       modal->close();
     }
   });
-  safetyNet.start(3000);
+  // A window that was not yet open at the first look is closed, so that the test ends.
+  QTimer safetyNet;
+  safetyNet.setSingleShot(true);
+  QObject::connect(&safetyNet, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!reached && modal != nullptr) modal->close();
+  });
+  safetyNet.start(10000);
   open();
   return reached && closedByItself;
 }

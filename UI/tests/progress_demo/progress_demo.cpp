@@ -66,9 +66,10 @@ int main(int argc, char* argv[]) {
   ScriptedDialogs scripted;
   QtDialogs real;
   Dialogs& dialogs = realRun ? static_cast<Dialogs&>(real) : scripted;
-  EngineBinding engine(
-      realRun ? QStringLiteral("encryptdecrypt") : QStringLiteral("recordingengine"),
-      realRun ? QStringLiteral(REAL_ENGINE_DIR) : QStringLiteral(RECORDING_ENGINE_DIR));
+  // NOLINTNEXTLINE(bugprone-branch-clone): the build puts both engines in one folder
+  const char* const folder = realRun ? REAL_ENGINE_DIR : RECORDING_ENGINE_DIR;
+  EngineBinding engine(QLatin1String(realRun ? "encryptdecrypt" : "recordingengine"),
+                       QLatin1String(folder));
   frmRSA window(dialogs, engine, driveCOnly());
   real.setOwner(&window);
   window.show();
