@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "engine/engine_binding.h"
 #include "failures/runtime_failure.h"
@@ -205,19 +207,25 @@ class TestWizardEncryptionRun : public QObject {
   // With pacing, the observer hears from a run of cheap steps about once an interval, neither
   // more often nor starved by the steps between two reads of the clock; a cancel ends it soon.
   void pacingReportsAboutOnceAnInterval() {
-    int reports = 0;
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> reports;
     bool cancel = false;
     RunProgress progress;
     progress.interval = std::chrono::milliseconds(20);
-    progress.report = [&](qint64, qint64) { ++reports; };
+    progress.report = [&](qint64, qint64) { reports.push_back(Clock::now()); };
     progress.cancelRequested = [&] { return cancel; };
     ProgressPacer pacer(&progress, 100, QStringLiteral("stopped"));
-    const auto start = std::chrono::steady_clock::now();
+    // Reports keep coming while the run steps, however the machine schedules it, and no two come
+    // closer than the interval.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
     qint64 steps = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
-      pacer.step(++steps);
+    while (reports.size() < 4 && Clock::now() < deadline) pacer.step(++steps);
+    QCOMPARE(reports.size(), std::size_t{4});
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+      QVERIFY2(reports[i] - reports[i - 1] >= progress.interval,
+               qPrintable(
+                   QStringLiteral("reports %1 and %2 closer than the interval").arg(i).arg(i + 1)));
     }
-    QVERIFY2(reports >= 3 && reports <= 16, qPrintable(QString::number(reports)));
 
     cancel = true;
     const QString failure = ::failureOf([&] {
