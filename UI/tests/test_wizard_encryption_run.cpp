@@ -211,21 +211,31 @@ class TestWizardEncryptionRun : public QObject {
   // more often nor starved by the steps between two reads of the clock; a cancel ends it soon.
   void pacingReportsAboutOnceAnInterval() {
     using Clock = std::chrono::steady_clock;
-    std::vector<Clock::time_point> reports;
+    // Each report is known to fall within the step that made it: from just before the step to
+    // just after it.
+    struct Bracket {
+      Clock::time_point before, after;
+    };
+    std::vector<Bracket> reports;
+    int reported = 0;
     bool cancel = false;
     RunProgress progress;
     progress.interval = std::chrono::milliseconds(20);
-    progress.report = [&](qint64, qint64) { reports.push_back(Clock::now()); };
+    progress.report = [&](qint64, qint64) { ++reported; };
     progress.cancelRequested = [&] { return cancel; };
     ProgressPacer pacer(&progress, 100, QStringLiteral("stopped"));
     // Reports keep coming while the run steps, however the machine schedules it, and no two come
     // closer than the interval.
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     qint64 steps = 0;
-    while (reports.size() < 4 && Clock::now() < deadline) pacer.step(++steps);
+    while (reports.size() < 4 && Clock::now() < deadline) {
+      const auto before = Clock::now();
+      pacer.step(++steps);
+      if (reported > static_cast<int>(reports.size())) reports.push_back({before, Clock::now()});
+    }
     QCOMPARE(reports.size(), std::size_t{4});
     for (std::size_t i = 1; i < reports.size(); ++i) {
-      QVERIFY2(reports[i] - reports[i - 1] >= progress.interval,
+      QVERIFY2(reports[i].after - reports[i - 1].before >= progress.interval,
                qPrintable(
                    QStringLiteral("reports %1 and %2 closer than the interval").arg(i).arg(i + 1)));
     }
