@@ -11,16 +11,15 @@
 
 namespace {
 
-// Folders searched after the program's own, in the order the system's loader uses them. Only
-// absolute folders count: a relative or empty entry would mean the working folder.
-QStringList systemLibraryFolders() {
+// Folders searched after the program's own: the absolute entries of LD_LIBRARY_PATH, in the order
+// the system's loader takes them (a relative or empty entry would mean the working folder), then
+// `libraryFolder`.
+QStringList systemLibraryFolders(const QString& libraryFolder) {
   QStringList folders;
   for (const QString& entry : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':')) {
     if (QDir::isAbsolutePath(entry)) folders << entry;
   }
-  folders << QStringLiteral("/usr/local/lib") << QStringLiteral("/usr/lib/x86_64-linux-gnu")
-          << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/usr/lib64")
-          << QStringLiteral("/usr/lib") << QStringLiteral("/lib64") << QStringLiteral("/lib");
+  if (QDir::isAbsolutePath(libraryFolder)) folders << libraryFolder;
   return folders;
 }
 
@@ -31,8 +30,14 @@ QByteArray eightBit(const QString& text) {
 
 }  // namespace
 
-EngineBinding::EngineBinding(QString libraryName, QString programFolder)
-    : libraryName_(std::move(libraryName)), programFolder_(std::move(programFolder)) {}
+EngineBinding::EngineBinding(QString libraryName, QString programFolder, QString libraryFolder)
+    : libraryName_(std::move(libraryName)),
+      programFolder_(std::move(programFolder)),
+      libraryFolder_(std::move(libraryFolder)) {}
+
+QString EngineBinding::installedLibraryFolder() {
+  return QStringLiteral(RSA_INSTALLED_LIBRARY_FOLDER);
+}
 
 EngineBinding::~EngineBinding() {
   if (library_ != nullptr) dlclose(library_);
@@ -51,7 +56,7 @@ void* EngineBinding::library() {
   QStringList folders;
   // A relative program folder would be looked up from the working folder.
   if (QDir::isAbsolutePath(programFolder_)) folders << programFolder_;
-  folders << systemLibraryFolders();
+  folders << systemLibraryFolders(libraryFolder_);
   QString lastError;
   for (const QString& folder : folders) {
     for (const QString& name : fileNames) {

@@ -3,8 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <vector>
 
 #include "engine/engine_binding.h"
 #include "failures/runtime_failure.h"
@@ -49,7 +54,7 @@ class TestWizardEncryptionRun : public QObject {
   // The calls expected for lines of character codes, and the release of the files that ends
   // every run which reached the engine.
   QStringList callsFor(const QList<QList<int>>& lines) const {
-    QStringList calls;
+    QStringList calls{releaseCall};
     for (const QList<int>& line : lines) {
       for (int code : line) calls << encryptCall(code);
       calls << putenterCall();
@@ -104,8 +109,8 @@ class TestWizardEncryptionRun : public QObject {
   void longestLineIsEncryptedAndALongerOneEndsTheRun() {
     const QByteArray longest(32767, 'x');
     QCOMPARE(encryptFile(engine_, table_, filesFor(longest + "\r\n")), RunOutcome::completed);
-    QCOMPARE(recording_call_count(), 32769);
-    QCOMPARE(recordedCalls().sliced(32767), (QStringList{putenterCall(), releaseCall}));
+    QCOMPARE(recording_call_count(), 32770);
+    QCOMPARE(recordedCalls().sliced(32768), (QStringList{putenterCall(), releaseCall}));
 
     // The earlier lines are written; nothing of the long line is.
     recording_reset();
@@ -124,19 +129,21 @@ class TestWizardEncryptionRun : public QObject {
     const QString failure = failureOf(files);
     QVERIFY2(failure.startsWith(QStringLiteral("Overflow: line 1 ")), qPrintable(failure));
     QVERIFY2(failure.contains(QStringLiteral("32768")), qPrintable(failure));
-    QCOMPARE(recordedCalls(), QStringList{releaseCall});
+    QCOMPARE(recordedCalls(), (QStringList{releaseCall, releaseCall}));
   }
 
   void engineFailureStopsAtOnce() {
     recording_answer_next("encryptmsg", 0);
     recording_answer_next("encryptmsg", ENCRYPTDECRYPT_FAILED);
     QCOMPARE(encryptFile(engine_, table_, filesFor("abc\r\nd")), RunOutcome::engineFailure);
-    QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), encryptCall(98), releaseCall}));
+    QCOMPARE(recordedCalls(),
+             (QStringList{releaseCall, encryptCall(97), encryptCall(98), releaseCall}));
 
     recording_reset();
     recording_answer_next("putenter", ENCRYPTDECRYPT_FAILED);
     QCOMPARE(encryptFile(engine_, table_, filesFor("a\r\nb")), RunOutcome::engineFailure);
-    QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), putenterCall(), releaseCall}));
+    QCOMPARE(recordedCalls(),
+             (QStringList{releaseCall, encryptCall(97), putenterCall(), releaseCall}));
   }
 
   // Any other answer than 1 is success.
@@ -170,7 +177,8 @@ class TestWizardEncryptionRun : public QObject {
     QCOMPARE(failureOf(files).isEmpty(), !trapped);
     const QStringList calls = recordedCalls();
     QVERIFY(calls.size() > 1);
-    QCOMPARE(calls.count(releaseCall), 1);
+    QCOMPARE(calls.count(releaseCall), 2);
+    QCOMPARE(calls.first(), releaseCall);
     QCOMPARE(calls.last(), releaseCall);
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
   }
@@ -202,19 +210,35 @@ class TestWizardEncryptionRun : public QObject {
   // With pacing, the observer hears from a run of cheap steps about once an interval, neither
   // more often nor starved by the steps between two reads of the clock; a cancel ends it soon.
   void pacingReportsAboutOnceAnInterval() {
-    int reports = 0;
+    using Clock = std::chrono::steady_clock;
+    // Each report is known to fall within the step that made it: from just before the step to
+    // just after it.
+    struct Bracket {
+      Clock::time_point before, after;
+    };
+    std::vector<Bracket> reports;
+    int reported = 0;
     bool cancel = false;
     RunProgress progress;
     progress.interval = std::chrono::milliseconds(20);
-    progress.report = [&](qint64, qint64) { ++reports; };
+    progress.report = [&](qint64, qint64) { ++reported; };
     progress.cancelRequested = [&] { return cancel; };
     ProgressPacer pacer(&progress, 100, QStringLiteral("stopped"));
-    const auto start = std::chrono::steady_clock::now();
+    // Reports keep coming while the run steps, however the machine schedules it, and no two come
+    // closer than the interval.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
     qint64 steps = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
+    while (reports.size() < 4 && Clock::now() < deadline) {
+      const auto before = Clock::now();
       pacer.step(++steps);
+      if (reported > static_cast<int>(reports.size())) reports.push_back({before, Clock::now()});
     }
-    QVERIFY2(reports >= 3 && reports <= 16, qPrintable(QString::number(reports)));
+    QCOMPARE(reports.size(), std::size_t{4});
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+      QVERIFY2(reports[i].after - reports[i - 1].before >= progress.interval,
+               qPrintable(
+                   QStringLiteral("reports %1 and %2 closer than the interval").arg(i).arg(i + 1)));
+    }
 
     cancel = true;
     const QString failure = ::failureOf([&] {
@@ -236,13 +260,111 @@ class TestWizardEncryptionRun : public QObject {
     const QString failure =
         ::failureOf([&] { encryptFile(engine_, table_, filesFor("abcd\r\n"), &progress); });
     QCOMPARE(failure, QStringLiteral("Encryption cancelled by the user"));
-    QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), encryptCall(98), releaseCall}));
+    QCOMPARE(recordedCalls(),
+             (QStringList{releaseCall, encryptCall(97), encryptCall(98), releaseCall}));
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
+    // The output the run made empty and filled in part has gone with it.
+    QVERIFY(!QFileInfo::exists(native("out.txt")));
   }
 
-  // Another program changing the file to encrypt under the run ends it in the error trap, naming
-  // the file, once the read is over: what the engine was handed is part of the file, or of two
-  // files.
+  // A cancel removes only the file that the run created: a file that another program has put in
+  // its place meanwhile stays.
+  void cancelLeavesAFilePutInPlaceOfTheOutput() {
+    const EncryptionFiles files = filesFor("abcd\r\n");
+    int asked = 0;
+    bool replaced = false;
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    progress.cancelRequested = [&] {
+      if (++asked == 1) {
+        writeFile(native("other.txt"), "another program's file");
+        replaced = ::rename(QFile::encodeName(native("other.txt")).constData(),
+                            QFile::encodeName(native("out.txt")).constData()) == 0;
+      }
+      return asked == 2;
+    };
+    QCOMPARE(::failureOf([&] { encryptFile(engine_, table_, files, &progress); }),
+             QStringLiteral("Encryption cancelled by the user"));
+    QVERIFY(replaced);
+    QCOMPARE(readFile(native("out.txt")), QByteArray("another program's file"));
+  }
+
+  // An output typed as a symbolic link is written through it; a cancel removes the file the run
+  // wrote and leaves the link.
+  void cancelThroughALinkRemovesTheFileItNames() {
+    EncryptionFiles files = filesFor("abcd\r\n");
+    QVERIFY(QFile::link(native("link target.txt"), native("output link.txt")));
+    files.output = driveC(native("output link.txt"));
+    int asked = 0;
+    bool written = false;
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    progress.cancelRequested = [&] {
+      written = written || QFileInfo::exists(native("link target.txt"));
+      return ++asked == 2;
+    };
+    QCOMPARE(::failureOf([&] { encryptFile(engine_, table_, files, &progress); }),
+             QStringLiteral("Encryption cancelled by the user"));
+    QVERIFY(written);
+    QVERIFY(!QFileInfo::exists(native("link target.txt")));
+    QCOMPARE(QFileInfo(native("output link.txt")).symLinkTarget(), native("link target.txt"));
+  }
+
+  // A second run to the cipher file of a run under way, as from a second instance of the program,
+  // fails in the trap naming the file before it empties anything, and so before it touches the
+  // engine; the first run, whose engine appends to the file it holds locked, writes exactly the
+  // cipher file of its own text.
+  void secondRunToTheSameOutputFails() {
+    EngineBinding real(QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR));
+    const EncryptionFiles first = filesFor("UPPER CASE\r\nLINES\r\n");
+    writeFile(native("lower.txt"), "lower case\r\nlines\r\n");
+    EncryptionFiles second = first;
+    second.source = driveC(native("lower.txt"));
+    QString secondFailure = QStringLiteral("<not run>");
+    int steps = 0;
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    progress.cancelRequested = [&] {
+      if (++steps == 5) secondFailure = ::failureOf([&] { encryptFile(real, table_, second); });
+      return false;
+    };
+    QCOMPARE(encryptFile(real, table_, first, &progress), RunOutcome::completed);
+    QCOMPARE(
+        secondFailure,
+        QStringLiteral("The output file %1 is being written by another run").arg(first.output));
+    const QByteArray written = readFile(native("out.txt"));
+    EncryptionFiles alone = first;
+    alone.output = driveC(native("alone.txt"));
+    QCOMPARE(encryptFile(real, table_, alone), RunOutcome::completed);
+    QCOMPARE(written, readFile(native("alone.txt")));
+  }
+
+  // Another process holding the output file (flock(1) takes the same lock as a run) keeps a run
+  // from it: the run fails naming the file, and the file keeps what it held.
+  void outputHeldByAnotherProcessIsLeftAsItWas() {
+    const EncryptionFiles files = filesFor("abc\r\n");
+    writeFile(native("out.txt"), "being written");
+    QProcess holder;
+    holder.start(QStringLiteral("flock"),
+                 {QStringLiteral("--exclusive"), native("out.txt"), QStringLiteral("--command"),
+                  QStringLiteral("echo locked; read line")});
+    QVERIFY2(holder.waitForStarted(), "flock(1) could not be started");
+    QVERIFY(holder.waitForReadyRead(60000));
+    QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+    const QString failure = failureOf(files);
+    holder.write("\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(60000));
+    QCOMPARE(
+        failure,
+        QStringLiteral("The output file %1 is being written by another run").arg(files.output));
+    QCOMPARE(readFile(native("out.txt")), QByteArray("being written"));
+    QCOMPARE(recording_call_count(), 0);
+  }
+
+  // Another program changing the file to encrypt under the run (down to saving it over in place
+  // at its own size, or only touching it) ends it in the error trap, naming the file, once the read
+  // is over: what the engine was handed is part of the file, or of two versions of it.
   void sourceChangedUnderTheRunEndsIt_data() { addFileChangeRows(); }
 
   void sourceChangedUnderTheRunEndsIt() {
@@ -253,6 +375,8 @@ class TestWizardEncryptionRun : public QObject {
     QVERIFY2(failure.startsWith(
                  QStringLiteral("The file %1 changed while it was being read: ").arg(files.source)),
              qPrintable(failure));
+    const QString described = describedChange(change);
+    QVERIFY2(described.isEmpty() || failure.endsWith(described), qPrintable(failure));
     // A grown file is read on to its new end, and only there found changed.
     const QList<QList<int>> lines{{72, 105}, {121, 111, 117}};
     QCOMPARE(recordedCalls(), callsFor(change == FileChange::grown ? lines + lines : lines));
