@@ -74,7 +74,7 @@ class SharedSieve {
   std::optional<mpz_class> next(const StopFlag& stop, std::atomic<std::uint64_t>& tested) {
     for (;;) {
       if (raised(stop)) return std::nullopt;
-      const std::optional<mpz_class> candidate = nextSurvivor(stop);
+      std::optional<mpz_class> candidate = nextSurvivor(stop);
       if (!candidate) return std::nullopt;
       const TestResult result = millerRabin(*candidate, 2, stop);
       if (result == TestResult::stopped) return std::nullopt;
