@@ -53,6 +53,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/checking_modes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_appender_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/decryptor_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/differential_arithmetic_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
