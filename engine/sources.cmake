@@ -6,12 +6,14 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_number_parser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/memory/gmp_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/pinned_thread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/mounts/mount_table_signal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_components.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher.cpp
@@ -35,7 +37,6 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/rsa/key_derivation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/rsa/prime_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/state/engine_state.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/state/idle_release.cpp
 )
 set(ENGINE_EXPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/calcdfrome.cpp
@@ -48,6 +49,7 @@ set(ENGINE_EXPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/releasefiles.cpp
 )
 set(ENGINE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/call_counts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/checking_modes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_appender_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_test.cpp
@@ -58,12 +60,12 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/guarded_call_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/held_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/held_files_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/idle_release_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_file_cache_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_file_writer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_files_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_number_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_tools_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/moving_drive_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/path_watcher_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/primality_crosscheck_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_findprime_test.cpp
@@ -71,6 +73,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_modular_power_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_primality_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_search_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/resource_limits_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/rsa_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/scoped_mount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/stale_keys_test.cpp

@@ -377,11 +377,13 @@ void KeyToolsTest::keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas() {
   QVERIFY(selectInChooser(window, nfile));
   dialogs.answer(driveC(folder.filePath(QStringLiteral("cipher.txt"))));
   e.cmdencstep3->click();
+  // The run's first call after the release that begins it.
   const QStringList calls = recordedCalls();
-  QVERIFY(!calls.isEmpty());
-  QVERIFY2(calls.first().startsWith(QStringLiteral("encryptmsg(55|c:") + QDir::cleanPath(efile) +
-                                    u'|' + QStringLiteral("c:") + QDir::cleanPath(nfile) + u'|'),
-           qPrintable(calls.first()));
+  QVERIFY(calls.size() > 1);
+  QCOMPARE(calls.first(), QStringLiteral("releasefiles()"));
+  QVERIFY2(calls[1].startsWith(QStringLiteral("encryptmsg(55|c:") + QDir::cleanPath(efile) + u'|' +
+                               QStringLiteral("c:") + QDir::cleanPath(nfile) + u'|'),
+           qPrintable(calls[1]));
   QCOMPARE(dialogs.messages().last().text, QStringLiteral("File successfully encrypted"));
 }
 

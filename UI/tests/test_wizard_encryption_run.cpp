@@ -54,7 +54,7 @@ class TestWizardEncryptionRun : public QObject {
   // The calls expected for lines of character codes, and the release of the files that ends
   // every run which reached the engine.
   QStringList callsFor(const QList<QList<int>>& lines) const {
-    QStringList calls;
+    QStringList calls{releaseCall};
     for (const QList<int>& line : lines) {
       for (int code : line) calls << encryptCall(code);
       calls << putenterCall();
@@ -109,8 +109,8 @@ class TestWizardEncryptionRun : public QObject {
   void longestLineIsEncryptedAndALongerOneEndsTheRun() {
     const QByteArray longest(32767, 'x');
     QCOMPARE(encryptFile(engine_, table_, filesFor(longest + "\r\n")), RunOutcome::completed);
-    QCOMPARE(recording_call_count(), 32769);
-    QCOMPARE(recordedCalls().sliced(32767), (QStringList{putenterCall(), releaseCall}));
+    QCOMPARE(recording_call_count(), 32770);
+    QCOMPARE(recordedCalls().sliced(32768), (QStringList{putenterCall(), releaseCall}));
 
     // The earlier lines are written; nothing of the long line is.
     recording_reset();
@@ -129,19 +129,21 @@ class TestWizardEncryptionRun : public QObject {
     const QString failure = failureOf(files);
     QVERIFY2(failure.startsWith(QStringLiteral("Overflow: line 1 ")), qPrintable(failure));
     QVERIFY2(failure.contains(QStringLiteral("32768")), qPrintable(failure));
-    QCOMPARE(recordedCalls(), QStringList{releaseCall});
+    QCOMPARE(recordedCalls(), (QStringList{releaseCall, releaseCall}));
   }
 
   void engineFailureStopsAtOnce() {
     recording_answer_next("encryptmsg", 0);
     recording_answer_next("encryptmsg", ENCRYPTDECRYPT_FAILED);
     QCOMPARE(encryptFile(engine_, table_, filesFor("abc\r\nd")), RunOutcome::engineFailure);
-    QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), encryptCall(98), releaseCall}));
+    QCOMPARE(recordedCalls(),
+             (QStringList{releaseCall, encryptCall(97), encryptCall(98), releaseCall}));
 
     recording_reset();
     recording_answer_next("putenter", ENCRYPTDECRYPT_FAILED);
     QCOMPARE(encryptFile(engine_, table_, filesFor("a\r\nb")), RunOutcome::engineFailure);
-    QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), putenterCall(), releaseCall}));
+    QCOMPARE(recordedCalls(),
+             (QStringList{releaseCall, encryptCall(97), putenterCall(), releaseCall}));
   }
 
   // Any other answer than 1 is success.
@@ -175,7 +177,8 @@ class TestWizardEncryptionRun : public QObject {
     QCOMPARE(failureOf(files).isEmpty(), !trapped);
     const QStringList calls = recordedCalls();
     QVERIFY(calls.size() > 1);
-    QCOMPARE(calls.count(releaseCall), 1);
+    QCOMPARE(calls.count(releaseCall), 2);
+    QCOMPARE(calls.first(), releaseCall);
     QCOMPARE(calls.last(), releaseCall);
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
   }
@@ -257,7 +260,8 @@ class TestWizardEncryptionRun : public QObject {
     const QString failure =
         ::failureOf([&] { encryptFile(engine_, table_, filesFor("abcd\r\n"), &progress); });
     QCOMPARE(failure, QStringLiteral("Encryption cancelled by the user"));
-    QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), encryptCall(98), releaseCall}));
+    QCOMPARE(recordedCalls(),
+             (QStringList{releaseCall, encryptCall(97), encryptCall(98), releaseCall}));
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
     // The output the run made empty and filled in part has gone with it.
     QVERIFY(!QFileInfo::exists(native("out.txt")));

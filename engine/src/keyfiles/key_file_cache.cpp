@@ -23,6 +23,10 @@ KeyFileCache::Identity KeyFileCache::identityOf(const struct stat& status) {
           nanosecondsOf(status.st_ctim)};
 }
 
+KeyFileCache::Identity KeyFileCache::identityOf(const FileStatus& status) {
+  return {status.device, status.inode, status.size, status.modified, status.changed};
+}
+
 std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
   std::lock_guard lock(mutex_);
   auto found = std::find_if(entries_.begin(), entries_.end(),
@@ -46,13 +50,12 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
   if (known) {
     // The watch goes up before the stat that it guards.
     if (watchable) watchFront();
-    ++pathChecks_;
-    struct stat status {};
-    if (::stat(name.c_str(), &status) != 0) {
+    const std::optional<FileStatus> status = statusAt(name.c_str(), Times::read);
+    if (!status) {
       entries_.erase(entries_.begin());
       return nullptr;
     }
-    if (!entry.racy && entry.identity == identityOf(status)) return entry.numbers;
+    if (!entry.racy && entry.identity == identityOf(*status)) return entry.numbers;
   }
   return rereadFront(name, watchable);
 }
@@ -72,11 +75,10 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& p
   const FileDescriptor fd = openKeyFile(path);
   if (watchable) watchFront();
   std::optional<KeyFileText> file = readKeyFileText(fd);
-  ++fileReads_;
   Entry& entry = entries_.front();
-  ++pathChecks_;
-  struct stat atPath {};
-  if (!file || ::stat(path.c_str(), &atPath) != 0) {
+  const std::optional<FileStatus> atPath =
+      file ? statusAt(path.c_str(), Times::skipped) : std::nullopt;
+  if (!atPath) {
     entries_.erase(entries_.begin());
     return nullptr;
   }
@@ -93,7 +95,7 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& p
   entry.racy = isRacy(entry.identity, readAt);
   // The path turned to another file between the open and the watch: what was read stands for this
   // call, and the next one looks again.
-  if (atPath.st_dev != file->status.st_dev || atPath.st_ino != file->status.st_ino) {
+  if (atPath->device != file->status.st_dev || atPath->inode != file->status.st_ino) {
     entry.watch = PathWatch();
     entry.racy = true;
   }
@@ -119,16 +121,6 @@ void KeyFileCache::letGo() {
     entry.watch = PathWatch();
     entry.checkedAtEveryUse = false;
   }
-}
-
-std::uint64_t KeyFileCache::fileReads() const {
-  std::lock_guard lock(mutex_);
-  return fileReads_;
-}
-
-std::uint64_t KeyFileCache::pathChecks() const {
-  std::lock_guard lock(mutex_);
-  return pathChecks_;
 }
 
 }  // namespace engine

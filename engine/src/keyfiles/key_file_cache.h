@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "keyfiles/key_number_parser.h"
+#include "os/files/file_status.h"
 #include "os/notices/path_watcher.h"
 
 namespace engine {
@@ -54,11 +55,6 @@ class KeyFileCache {
 
   // Removes every watch; the entries are checked by a stat at their next use, and watched again.
   void letGo();
-
-  // How often a file has been read from disk, and how often a path was checked with a stat:
-  // what the cache and its watches save.
-  std::uint64_t fileReads() const;
-  std::uint64_t pathChecks() const;
 
  private:
   struct Identity {
@@ -82,6 +78,7 @@ class KeyFileCache {
   };
 
   static Identity identityOf(const struct stat& status);
+  static Identity identityOf(const FileStatus& status);
   static bool isRacy(const Identity& identity, std::chrono::system_clock::time_point readAt);
   void watchFront();
   // Reads the file of the most recently used entry again; drops the entry when that fails.
@@ -92,8 +89,6 @@ class KeyFileCache {
   PathWatcher* const watcher_;
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;  // most recently used first
-  std::uint64_t fileReads_ = 0;
-  std::uint64_t pathChecks_ = 0;
 };
 
 }  // namespace engine
