@@ -8,7 +8,6 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_number_parser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/memory/gmp_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/pinned_thread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
