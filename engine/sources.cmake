@@ -77,6 +77,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/rsa_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/scoped_mount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/stale_keys_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/thread_exit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/temporary_folder.cpp
 )
 set(ENGINE_BENCH_SOURCES
