@@ -6,16 +6,6 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_number_parser.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/pinned_thread.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/mounts/mount_table_signal.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_components.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/random/system_random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/paths/native_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/prime/gmp_power.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/prime/interval_sieve.cpp
@@ -37,6 +27,39 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/state/engine_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/state/idle_release.cpp
 )
+# The operating system's side of the engine: one implementation for POSIX systems and one for
+# Windows, behind the same headers in src/os/.
+if(WIN32)
+  list(APPEND ENGINE_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/pinned_thread_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/windows_handles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/mounts/mount_table_signal_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/processes/process_ids_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/random/system_random_windows.cpp
+  )
+else()
+  list(APPEND ENGINE_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/pinned_thread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/mounts/mount_table_signal.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_components.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/processes/process_ids.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/random/system_random.cpp
+  )
+endif()
 set(ENGINE_EXPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/calcdfrome.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/calcn.cpp

@@ -66,10 +66,4 @@ std::filesystem::path resolve(std::string_view path, const DriveTable& table) {
   return withSlashes(path);
 }
 
-std::filesystem::path resolveOnSystem(std::string_view path) {
-  if (driveLetterOf(path) == 'c') return joinUnder("/", path.substr(2));
-  if (driveLetterOf(path) == 0) return withSlashes(path);
-  return resolve(path, DriveTable::system());
-}
-
 }  // namespace drives

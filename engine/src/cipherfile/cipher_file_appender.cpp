@@ -1,11 +1,10 @@
 #include "cipherfile/cipher_file_appender.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <optional>
 #include <utility>
 
+#include "os/files/file_access.h"
 #include "os/files/write_all.h"
 
 namespace engine {
@@ -51,7 +50,7 @@ bool CipherFileAppender::checked(Run& run) {
   if (!run.descriptor.valid()) return reopen(run);
   if (run.watch.intact()) {
     // The path still names the run's file, with its permissions: only its size is left to see.
-    const std::optional<off_t> size = sizeOf(run.descriptor.get());
+    const std::optional<std::int64_t> size = sizeOf(run.descriptor.get());
     return size && *size == run.file.size;
   }
   // The watch goes up again before the stat that it guards. A path that cannot be watched for a
@@ -86,7 +85,7 @@ bool CipherFileAppender::reopen(Run& run) {
 
 bool CipherFileAppender::write(Run& run, std::string_view text) {
   if (writeAll(run.descriptor.get(), text)) {
-    run.file.size += static_cast<off_t>(text.size());
+    run.file.size += static_cast<std::int64_t>(text.size());
     return true;
   }
   cutBack(run.descriptor.get(), run.file.size);
@@ -100,8 +99,7 @@ void CipherFileAppender::watch(Run& run) {
 FileDescriptor CipherFileAppender::openForAppending(const std::string& path, bool create) {
   ++opens_;
   // Non-blocking, so that a path naming a FIFO is refused instead of waiting for a reader.
-  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
-  return FileDescriptor(::open(path.c_str(), flags, 0666));
+  return engine::openForAppending(path, create);
 }
 
 void CipherFileAppender::endRuns() {

@@ -25,8 +25,6 @@
 // is undone to the run's size before failure is returned: the file always ends at a whole token
 // or line break.
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <mutex>

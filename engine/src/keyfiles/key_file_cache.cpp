@@ -7,20 +7,11 @@
 
 namespace engine {
 
-namespace {
-
-std::int64_t nanosecondsOf(const struct timespec& time) {
-  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-}  // namespace
-
 KeyFileCache::KeyFileCache(std::size_t capacity, Clock clock, PathWatcher* watcher)
     : capacity_(std::max<std::size_t>(capacity, 1)), clock_(std::move(clock)), watcher_(watcher) {}
 
-KeyFileCache::Identity KeyFileCache::identityOf(const struct stat& status) {
-  return {status.st_dev, status.st_ino, status.st_size, nanosecondsOf(status.st_mtim),
-          nanosecondsOf(status.st_ctim)};
+KeyFileCache::Identity KeyFileCache::identityOf(const FileStatus& status) {
+  return {status.device, status.inode, status.size, status.modified, status.changed};
 }
 
 std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
@@ -47,12 +38,12 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
     // The watch goes up before the stat that it guards.
     if (watchable) watchFront();
     ++pathChecks_;
-    struct stat status {};
-    if (::stat(name.c_str(), &status) != 0) {
+    const std::optional<FileStatus> status = statusAt(name.c_str(), Times::read);
+    if (!status) {
       entries_.erase(entries_.begin());
       return nullptr;
     }
-    if (!entry.racy && entry.identity == identityOf(status)) return entry.numbers;
+    if (!entry.racy && entry.identity == identityOf(*status)) return entry.numbers;
   }
   return rereadFront(name, watchable);
 }
@@ -75,8 +66,9 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& p
   ++fileReads_;
   Entry& entry = entries_.front();
   ++pathChecks_;
-  struct stat atPath {};
-  if (!file || ::stat(path.c_str(), &atPath) != 0) {
+  const std::optional<FileStatus> atPath =
+      file ? statusAt(path.c_str(), Times::skipped) : std::nullopt;
+  if (!atPath) {
     entries_.erase(entries_.begin());
     return nullptr;
   }
@@ -93,7 +85,7 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& p
   entry.racy = isRacy(entry.identity, readAt);
   // The path turned to another file between the open and the watch: what was read stands for this
   // call, and the next one looks again.
-  if (atPath.st_dev != file->status.st_dev || atPath.st_ino != file->status.st_ino) {
+  if (atPath->device != file->status.device || atPath->inode != file->status.inode) {
     entry.watch = PathWatch();
     entry.racy = true;
   }

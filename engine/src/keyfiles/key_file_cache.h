@@ -22,8 +22,6 @@
 // a mapping that is still writable). Mounts over the path break its watch through the mount
 // table's signal.
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +32,7 @@
 #include <vector>
 
 #include "keyfiles/key_number_parser.h"
+#include "os/files/file_status.h"
 #include "os/notices/path_watcher.h"
 
 namespace engine {
@@ -62,9 +61,9 @@ class KeyFileCache {
 
  private:
   struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
     std::int64_t modified = 0;  // nanoseconds since the epoch
     std::int64_t changed = 0;
     friend bool operator==(const Identity&, const Identity&) = default;
@@ -81,7 +80,7 @@ class KeyFileCache {
     PathWatch watch;
   };
 
-  static Identity identityOf(const struct stat& status);
+  static Identity identityOf(const FileStatus& status);
   static bool isRacy(const Identity& identity, std::chrono::system_clock::time_point readAt);
   void watchFront();
   // Reads the file of the most recently used entry again; drops the entry when that fails.

@@ -1,5 +1,6 @@
 #include "os/cpus/pinned_thread.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <system_error>
@@ -21,8 +22,13 @@ int startThread(pthread_t& thread, pthread_attr_t& attributes, void* work) {
 
 }  // namespace
 
+struct PinnedThread::Thread {
+  pthread_t id{};
+};
+
 PinnedThread::PinnedThread(int cpu, std::function<void()> work)
-    : work_(std::make_unique<std::function<void()>>(std::move(work))) {
+    : work_(std::make_unique<std::function<void()>>(std::move(work))),
+      thread_(std::make_unique<Thread>()) {
   pthread_attr_t attributes;
   int error = pthread_attr_init(&attributes);
   if (error == 0) {
@@ -30,18 +36,18 @@ PinnedThread::PinnedThread(int cpu, std::function<void()> work)
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
     if (pthread_attr_setaffinity_np(&attributes, sizeof one, &one) == 0) {
-      error = startThread(thread_, attributes, work_.get());
+      error = startThread(thread_->id, attributes, work_.get());
       if (error == 0) return;
       // A processor that went offline or left the mask: start unbound rather than not at all.
       error = pthread_attr_init(&attributes);
     }
   }
-  if (error == 0) error = startThread(thread_, attributes, work_.get());
+  if (error == 0) error = startThread(thread_->id, attributes, work_.get());
   if (error != 0) throw std::system_error(error, std::generic_category(), "pthread_create");
 }
 
 PinnedThread::~PinnedThread() {
-  pthread_join(thread_, nullptr);
+  pthread_join(thread_->id, nullptr);
 }
 
 }  // namespace engine

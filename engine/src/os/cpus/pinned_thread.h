@@ -2,8 +2,6 @@
 // A thread bound to one processor from its first instruction, so that threads started together do
 // not begin on their starter's processor and wait for the scheduler to spread them.
 
-#include <pthread.h>
-
 #include <functional>
 #include <memory>
 
@@ -21,8 +19,9 @@ class PinnedThread {
   PinnedThread& operator=(const PinnedThread&) = delete;
 
  private:
+  struct Thread;  // the system's own, as each system names it
   std::unique_ptr<std::function<void()>> work_;
-  pthread_t thread_{};
+  std::unique_ptr<Thread> thread_;
 };
 
 }  // namespace engine
