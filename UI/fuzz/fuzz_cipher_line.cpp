@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "support/split_text.h"
-#include "text/cipher_line.h"
+#include "support/cipher_line.h"
 
 namespace {
 

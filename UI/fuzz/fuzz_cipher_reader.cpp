@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "support/split_text.h"
-#include "text/cipher_line.h"
+#include "support/cipher_line.h"
 #include "text/cipher_reader.h"
 #include "text/line_reader.h"
 

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "support/split_text.h"
-#include "text/cipher_line.h"
+#include "support/cipher_line.h"
 #include "text/cipher_reader.h"
 
 namespace {

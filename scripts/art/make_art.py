@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the artwork of the About and Help windows into UI/info/images/, and the application's
-icon into packaging/icons/.
+"""Draws the artwork of the About and Help windows into UI/widgets/info/images/, and the
+application's icon into packaging/icons/.
 
   rsa.bmp   the About window's picture: 175x80, 24-bit colour. The letters RSA, bold, each
             filled with a horizontal gradient magenta - red - orange - yellow - green - blue,
@@ -26,7 +26,7 @@ import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-IMAGES = ROOT / "UI" / "info" / "images"
+IMAGES = ROOT / "UI" / "widgets" / "info" / "images"
 ICONS = ROOT / "packaging" / "icons"
 
 # ---------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "support/split_text.h"
 
-#include "text/cipher_line.h"
+#include "support/cipher_line.h"
 
 QList<QByteArrayView> splitLines(QByteArrayView bytes) {
   QList<QByteArrayView> lines;

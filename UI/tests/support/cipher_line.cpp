@@ -1,4 +1,4 @@
-#include "text/cipher_line.h"
+#include "support/cipher_line.h"
 
 CipherLineTokenizer::Result CipherLineTokenizer::next(QByteArrayView& token) {
   if (start_ >= line_.size()) return Result::end;

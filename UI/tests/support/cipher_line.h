@@ -1,6 +1,7 @@
 #pragma once
 // The cipher tokens of one line of a cipher file. A line is empty or ends with "+"; each token is
-// the text up to the next "+", and may be empty (a line that begins with "+", or "++").
+// the text up to the next "+", and may be empty (a line that begins with "+", or "++"). The tests
+// and the fuzz targets check the program's streaming cipher reader against it.
 
 #include <QByteArrayView>
 

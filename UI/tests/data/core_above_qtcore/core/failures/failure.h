@@ -1,0 +1,2 @@
+#include <QtCore/QString>
+#include "widgets/display/view.h"

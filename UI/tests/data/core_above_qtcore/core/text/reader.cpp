@@ -1,0 +1,2 @@
+#include "text/reader.h"
+#include "display/view.h"

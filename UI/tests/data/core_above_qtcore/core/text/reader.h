@@ -1,0 +1,3 @@
+#include <QString>
+#include <QWidget>
+#include <vector>

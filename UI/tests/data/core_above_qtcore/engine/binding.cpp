@@ -1,0 +1,3 @@
+#include <QFileInfo>
+#include <QtGui/QPainter>
+#include "failures/failure.h"
