@@ -7,11 +7,13 @@
 
 #include "dialogs/qt_dialogs.h"
 #include "engine/engine_binding.h"
+#include "engine/library_loader.h"
 #include "filechooser/drive_table_source.h"
 #include "mainwindow/frmRSA.h"
 #include "startup/command_line.h"
 
 int main(int argc, char* argv[]) {
+  restrictLibrarySearch();
   answerCommandLine(argc, argv);
   QApplication application(argc, argv);
   // The application's icon, from the icon theme it is installed into: the desktop matches the
@@ -21,8 +23,8 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(RSA_DESKTOP_ID)));
   QtDialogs dialogs;
   EngineBinding engine(QStringLiteral("encryptdecrypt"), QCoreApplication::applicationDirPath());
-  MountTableSource drives;
-  frmRSA window(dialogs, engine, drives);
+  const std::unique_ptr<DriveTableSource> drives = machineDriveSource();
+  frmRSA window(dialogs, engine, *drives);
   dialogs.setOwner(&window);
   window.show();
   return QApplication::exec();

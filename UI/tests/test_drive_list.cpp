@@ -18,7 +18,7 @@
 #include "drives/system_drives.h"
 #include "engine/engine_binding.h"
 #include "filechooser/drive_list.h"
-#include "filechooser/drive_table_source.h"
+#include "filechooser/mount_table_source.h"
 #include "filechooser/file_list.h"
 #include "filechooser/folder_list.h"
 #include "mainwindow/frmRSA.h"

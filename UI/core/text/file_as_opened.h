@@ -3,8 +3,8 @@
 // for a regular file, its size. Without a look at the end, a file truncated, grown or replaced
 // under the run would give a result made of part of it, taken for the whole.
 
-#include <sys/types.h>
 #include <QString>
+#include <cstdint>
 
 class QFile;
 
@@ -23,8 +23,9 @@ class FileAsOpened {
  private:
   const QFile& file_;
   QString name_;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  // The file's identity: its device and inode, or on Windows its volume and file index.
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
   bool regular_ = false;  // only a regular file has a size to hold it to
   qint64 size_ = 0;
 };

@@ -38,7 +38,9 @@ std::optional<FileStatus> statusFromHandle(HANDLE handle, Times times) {
   FileStatus status;
   status.device = found.dwVolumeSerialNumber;
   status.inode = (static_cast<std::uint64_t>(found.nFileIndexHigh) << 32) | found.nFileIndexLow;
-  status.born = nanosecondsOf(found.ftCreationTime);
+  // No birth time: a file's creation time can be set by anyone who may write it (and Wine takes
+  // it from the change time), while the file index is never reused on a volume while the file
+  // lives.
   status.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) |
                                           found.nFileSizeLow);
   if (times == Times::read) {
