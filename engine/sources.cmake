@@ -78,6 +78,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/exported_symbols_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/file_mappings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/guarded_call_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/held_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/held_files_test.cpp
@@ -97,6 +98,23 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/rsa_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/scoped_mount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/stale_keys_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/temporary_folder.cpp
+)
+# On Windows the tests that speak only of the engine's own behaviour; those that reach for POSIX
+# mechanisms (mounts, inotify, mappings, the ELF export table, process limits) run on POSIX
+# systems alone.
+set(ENGINE_WINDOWS_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/guarded_call_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/idle_release_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/key_files_fixture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/key_number_parser_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/key_tools_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/primality_crosscheck_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/prime_modular_power_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/prime_primality_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/rsa_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/temporary_folder.cpp
 )
 set(ENGINE_BENCH_SOURCES
