@@ -13,8 +13,8 @@ TemporaryFolder::TemporaryFolder() {
   std::random_device seed;
   std::mt19937_64 names(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                            ("engine-test-" + std::to_string(names()));
+    const std::filesystem::path candidate =
+        std::filesystem::temp_directory_path() / ("engine-test-" + std::to_string(names()));
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate;
       return;

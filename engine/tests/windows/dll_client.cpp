@@ -2,7 +2,7 @@
 // loaded by its file name, each entry point found by its exported name, called with the standard
 // Windows calling convention, 16-bit integers by value and 8-bit strings. It works through the
 // textbook key (p = 61, q = 53, e = 17) in a folder of its own and prints what every call gave,
-// then "dll client: all checks passed" or the checks that failed.
+// then "dll client: all checks passed" or how many checks failed.
 //   dll_client FOLDER
 #include <windows.h>
 
@@ -104,6 +104,11 @@ int main(int argc, char** argv) {
   HMODULE library = LoadLibraryA("encryptdecrypt.dll");
   check(library != nullptr, "encryptdecrypt.dll loaded by its file name");
   if (library != nullptr) runTextbookKey(library, argv[1]);
-  if (failures == 0) std::printf("dll client: all checks passed\n");
+  if (failures == 0) {
+    std::printf("dll client: all checks passed\n");
+  } else {
+    std::printf("dll client: %d checks failed\n", failures);
+  }
+  std::fflush(stdout);
   return failures == 0 ? 0 : 1;
 }
