@@ -35,11 +35,12 @@ how RSA works and keeps no secret.
 The package also holds the engine library that does the arithmetic
 (libencryptdecrypt.so.1, built on GMP), which other programs can use too.")
 # The library's shlibs file, and the ldconfig trigger in place of the ldconfig calls that CPack
-# would write into the maintainer scripts.
+# writes into the maintainer scripts; the program's package is then built again without them, so
+# that it has no maintainer script at all and `apt remove` leaves nothing of it.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_RSA_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/triggers
-  ${PROJECT_SOURCE_DIR}/packaging/debian/postinst ${PROJECT_SOURCE_DIR}/packaging/debian/postrm)
+set(CPACK_DEBIAN_RSA_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianWithoutMaintainerScripts.cmake)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libencryptdecrypt-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # The development link points into the program's package, built from the same sources.

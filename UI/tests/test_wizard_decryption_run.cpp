@@ -334,8 +334,8 @@ class TestWizardDecryptionRun : public QObject {
     QCOMPARE(readFile(native("out.txt")), QByteArray("AB\r\nC\r\n\r\n"));
   }
 
-  // A cancel ends the run before the next token, through the error trap: nothing is shown or
-  // written, and the files are let go as on every way out.
+  // A cancel ends the run before the next token, through the error trap: nothing is shown, the
+  // files are let go as on every way out, and the output file, which the run emptied, is removed.
   void cancelEndsTheRunBeforeTheNextToken() {
     int asked = 0;
     RunProgress progress;
@@ -345,13 +345,37 @@ class TestWizardDecryptionRun : public QObject {
     QCOMPARE(failure, QStringLiteral("Decryption cancelled by the user"));
     QCOMPARE(tokensHanded(), QStringList{"65"});
     QVERIFY(!shown_.has_value());
-    QCOMPARE(readFile(native("out.txt")), QByteArray());
+    QVERIFY(!QFile::exists(native("out.txt")));
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
   }
 
-  // Another program changing the cipher file under the run ends it in the error trap, naming the
-  // file: what was read is part of the file, or of two files, not the text to show. Nothing is
-  // shown or written.
+  // A second run to the output file of a run under way, as from a second instance of the program,
+  // fails in the trap naming the file, before it empties it or calls the engine; the first run's
+  // file holds exactly the first run's text.
+  void secondRunToTheSameOutputFails() {
+    const DecryptionFiles first = filesFor("72+105+\r\n33+\r\n");
+    writeFile(native("other.cipher"), "65+\r\n");
+    DecryptionFiles second = first;
+    second.source = driveC(native("other.cipher"));
+    QString secondFailure = QStringLiteral("<not run>");
+    int steps = 0;
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    progress.cancelRequested = [&] {
+      if (++steps == 2) secondFailure = failureOf(second);
+      return false;
+    };
+    QCOMPARE(decryptionFailureOf(first, progress), QString());
+    QCOMPARE(
+        secondFailure,
+        QStringLiteral("The output file %1 is being written by another run").arg(first.output));
+    QCOMPARE(tokensHanded(), (QStringList{"72", "105", "33"}));
+    QCOMPARE(readFile(native("out.txt")), QByteArray("Hi\r\n!\r\n\r\n"));
+  }
+
+  // Another program changing the cipher file under the run (down to saving it over in place at its
+  // own size, or only touching it) ends it in the error trap, naming the file: what was read is
+  // part of the file, or of two versions of it, not the text to show. Nothing is shown or written.
   void cipherFileChangedUnderTheRunEndsIt_data() { addFileChangeRows(); }
 
   void cipherFileChangedUnderTheRunEndsIt() {
@@ -362,6 +386,8 @@ class TestWizardDecryptionRun : public QObject {
     QVERIFY2(failure.startsWith(
                  QStringLiteral("The file %1 changed while it was being read: ").arg(files.source)),
              qPrintable(failure));
+    const QString described = describedChange(change);
+    QVERIFY2(described.isEmpty() || failure.endsWith(described), qPrintable(failure));
     // A grown file is read on to its new end, and only there found changed.
     const QStringList tokens{"72", "105", "33"};
     QCOMPARE(tokensHanded(), change == FileChange::grown ? tokens + tokens : tokens);

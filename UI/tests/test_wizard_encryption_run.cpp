@@ -3,8 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 
 #include "engine/engine_binding.h"
 #include "failures/runtime_failure.h"
@@ -238,11 +241,108 @@ class TestWizardEncryptionRun : public QObject {
     QCOMPARE(failure, QStringLiteral("Encryption cancelled by the user"));
     QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), encryptCall(98), releaseCall}));
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
+    // The output the run made empty and filled in part has gone with it.
+    QVERIFY(!QFileInfo::exists(native("out.txt")));
   }
 
-  // Another program changing the file to encrypt under the run ends it in the error trap, naming
-  // the file, once the read is over: what the engine was handed is part of the file, or of two
-  // files.
+  // A cancel removes only the file that the run created: a file that another program has put in
+  // its place meanwhile stays.
+  void cancelLeavesAFilePutInPlaceOfTheOutput() {
+    const EncryptionFiles files = filesFor("abcd\r\n");
+    int asked = 0;
+    bool replaced = false;
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    progress.cancelRequested = [&] {
+      if (++asked == 1) {
+        writeFile(native("other.txt"), "another program's file");
+        replaced = ::rename(QFile::encodeName(native("other.txt")).constData(),
+                            QFile::encodeName(native("out.txt")).constData()) == 0;
+      }
+      return asked == 2;
+    };
+    QCOMPARE(::failureOf([&] { encryptFile(engine_, table_, files, &progress); }),
+             QStringLiteral("Encryption cancelled by the user"));
+    QVERIFY(replaced);
+    QCOMPARE(readFile(native("out.txt")), QByteArray("another program's file"));
+  }
+
+  // An output typed as a symbolic link is written through it; a cancel removes the file the run
+  // wrote and leaves the link.
+  void cancelThroughALinkRemovesTheFileItNames() {
+    EncryptionFiles files = filesFor("abcd\r\n");
+    QVERIFY(QFile::link(native("link target.txt"), native("output link.txt")));
+    files.output = driveC(native("output link.txt"));
+    int asked = 0;
+    bool written = false;
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    progress.cancelRequested = [&] {
+      written = written || QFileInfo::exists(native("link target.txt"));
+      return ++asked == 2;
+    };
+    QCOMPARE(::failureOf([&] { encryptFile(engine_, table_, files, &progress); }),
+             QStringLiteral("Encryption cancelled by the user"));
+    QVERIFY(written);
+    QVERIFY(!QFileInfo::exists(native("link target.txt")));
+    QCOMPARE(QFileInfo(native("output link.txt")).symLinkTarget(), native("link target.txt"));
+  }
+
+  // A second run to the cipher file of a run under way, as from a second instance of the program,
+  // fails in the trap naming the file before it empties anything, and so before it touches the
+  // engine; the first run, whose engine appends to the file it holds locked, writes exactly the
+  // cipher file of its own text.
+  void secondRunToTheSameOutputFails() {
+    EngineBinding real(QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR));
+    const EncryptionFiles first = filesFor("UPPER CASE\r\nLINES\r\n");
+    writeFile(native("lower.txt"), "lower case\r\nlines\r\n");
+    EncryptionFiles second = first;
+    second.source = driveC(native("lower.txt"));
+    QString secondFailure = QStringLiteral("<not run>");
+    int steps = 0;
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    progress.cancelRequested = [&] {
+      if (++steps == 5) secondFailure = ::failureOf([&] { encryptFile(real, table_, second); });
+      return false;
+    };
+    QCOMPARE(encryptFile(real, table_, first, &progress), RunOutcome::completed);
+    QCOMPARE(
+        secondFailure,
+        QStringLiteral("The output file %1 is being written by another run").arg(first.output));
+    const QByteArray written = readFile(native("out.txt"));
+    EncryptionFiles alone = first;
+    alone.output = driveC(native("alone.txt"));
+    QCOMPARE(encryptFile(real, table_, alone), RunOutcome::completed);
+    QCOMPARE(written, readFile(native("alone.txt")));
+  }
+
+  // Another process holding the output file (flock(1) takes the same lock as a run) keeps a run
+  // from it: the run fails naming the file, and the file keeps what it held.
+  void outputHeldByAnotherProcessIsLeftAsItWas() {
+    const EncryptionFiles files = filesFor("abc\r\n");
+    writeFile(native("out.txt"), "being written");
+    QProcess holder;
+    holder.start(QStringLiteral("flock"),
+                 {QStringLiteral("--exclusive"), native("out.txt"), QStringLiteral("--command"),
+                  QStringLiteral("echo locked; read line")});
+    QVERIFY2(holder.waitForStarted(), "flock(1) could not be started");
+    QVERIFY(holder.waitForReadyRead(60000));
+    QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+    const QString failure = failureOf(files);
+    holder.write("\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(60000));
+    QCOMPARE(
+        failure,
+        QStringLiteral("The output file %1 is being written by another run").arg(files.output));
+    QCOMPARE(readFile(native("out.txt")), QByteArray("being written"));
+    QCOMPARE(recording_call_count(), 0);
+  }
+
+  // Another program changing the file to encrypt under the run (down to saving it over in place
+  // at its own size, or only touching it) ends it in the error trap, naming the file, once the read
+  // is over: what the engine was handed is part of the file, or of two versions of it.
   void sourceChangedUnderTheRunEndsIt_data() { addFileChangeRows(); }
 
   void sourceChangedUnderTheRunEndsIt() {
@@ -253,6 +353,8 @@ class TestWizardEncryptionRun : public QObject {
     QVERIFY2(failure.startsWith(
                  QStringLiteral("The file %1 changed while it was being read: ").arg(files.source)),
              qPrintable(failure));
+    const QString described = describedChange(change);
+    QVERIFY2(described.isEmpty() || failure.endsWith(described), qPrintable(failure));
     // A grown file is read on to its new end, and only there found changed.
     const QList<QList<int>> lines{{72, 105}, {121, 111, 117}};
     QCOMPARE(recordedCalls(), callsFor(change == FileChange::grown ? lines + lines : lines));

@@ -1,8 +1,8 @@
 // Step 3 of both wizards as long work of the window, with the recording engine as a slow engine
 // and with the real engine: the progress window with the source's name and the bytes read,
 // Cancel and a close of the window during a run, a short run that shows nothing new, the
-// decrypted text shown on the window's thread before it is written, and a file to encrypt cut
-// while a real run reads it.
+// decrypted text shown on the window's thread before it is written, an output file that another
+// run holds, and a file to encrypt cut or saved over while a real run reads it.
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -240,10 +241,8 @@ class TestWizardLongRuns : public WindowFixture {
     QCOMPARE(wizardState(*window_), homeState());
     QCOMPARE(encryptionVariables(*window_), (QStringList{"", "", ""}));
     QCOMPARE(decryptionVariables(*window_), (QStringList{"", "", ""}));
-    // The output stays as the trap leaves it: created, and empty, as the recording engine writes
-    // no token and decryption writes only at the end.
-    QVERIFY(QFileInfo::exists(native("out.txt")));
-    QCOMPARE(readFile(native("out.txt")), QByteArray());
+    // The output file that the run created has gone with it.
+    QVERIFY(!QFileInfo::exists(native("out.txt")));
     QCOMPARE(window_->findChild<ProgressWindow*>(), nullptr);
     QVERIFY(!busyCursorShown());
     QVERIFY(window_->isVisible());
@@ -267,9 +266,42 @@ class TestWizardLongRuns : public WindowFixture {
     QVERIFY(!window_->isVisible());
     QVERIFY(callsOf(run.entry) < 200);
     QCOMPARE(recordedCalls().last(), QStringLiteral("releasefiles()"));
-    // The window has gone: no box is left standing without it.
+    // The window has gone: no box is left standing without it. The close cancelled the run, which
+    // removed its output file.
     QCOMPARE(takeMessages(*dialogs_), QStringList{});
-    QCOMPARE(readFile(native("out.txt")), QByteArray());
+    QVERIFY(!QFileInfo::exists(native("out.txt")));
+  }
+
+  // An output file that another run holds (flock(1) takes the same lock as a run, as a second
+  // instance of the program would) ends step 3 in the wizard's trap, naming the file, and Reset
+  // follows; the file keeps what it held, and the engine is never called.
+  void outputBeingWrittenByAnotherRunEndsInTheTrap_data() { addRunColumns(); }
+  void outputBeingWrittenByAnotherRunEndsInTheTrap() {
+    QFETCH(int, wizard);
+    const SlowRun run = slowRun(static_cast<Wizard>(wizard), 3);
+    writeFile(native("held.txt"), "being written");
+    QProcess holder;
+    holder.start(QStringLiteral("flock"),
+                 {QStringLiteral("--exclusive"), native("held.txt"), QStringLiteral("--command"),
+                  QStringLiteral("echo locked; read line")});
+    QVERIFY2(holder.waitForStarted(), "flock(1) could not be started");
+    QVERIFY(holder.waitForReadyRead(60000));
+    QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+    runStep3(run, QStringLiteral("held.txt"), 0ms, [] {});
+    holder.write("\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(60000));
+
+    const bool encrypting = run.wizard == Wizard::encryption;
+    QCOMPARE(takeMessages(*dialogs_),
+             QStringList{QStringLiteral("The output file %1 is being written by another run | %2 | "
+                                        "exclamation")
+                             .arg(typed(QStringLiteral("held.txt")),
+                                  encrypting ? QStringLiteral("Encryption error")
+                                             : QStringLiteral("Decryption error"))});
+    QCOMPARE(wizardState(*window_), homeState());
+    QCOMPARE(readFile(native("held.txt")), QByteArray("being written"));
+    QCOMPARE(callsOf(run.entry), 0);
   }
 
   void runWithinTheSecondShowsNothingNew_data() { addRunColumns(); }
@@ -362,18 +394,38 @@ class TestWizardLongRuns : public WindowFixture {
              qPrintable(QString::number(seen.sinceCancel.elapsed())));
     QCOMPARE(takeMessages(*dialogs_), QStringList{encryptionCancelled});
     QCOMPARE(wizardState(*window_), homeState());
-    // What was appended before the cancel stays, ending with a whole token or a whole line.
-    const QByteArray cipher = readFile(native("big.cipher"));
-    QVERIFY(!cipher.isEmpty());
-    QVERIFY(cipher.endsWith('+') || cipher.endsWith("\r\n"));
-    QVERIFY(std::all_of(cipher.begin(), cipher.end(), [](char byte) {
-      return (byte >= '0' && byte <= '9') || byte == '+' || byte == '\r' || byte == '\n';
-    }));
+    // The part of a cipher file that the cancelled run wrote is removed with the file.
+    QVERIFY(!QFileInfo::exists(native("big.cipher")));
     // An engine that can let go of its files has let go of the cipher file and the keys.
     if (realEngine_.provides("releasefiles")) {
       QCOMPARE(descriptorsUnder(folder_.path()).join(u' '), QString());
       QCOMPARE(descriptorsUnder(keys.path()).join(u' '), QString());
     }
+  }
+
+  // The file to encrypt saved over in place at its own size under a real run, as `cat edited.txt >
+  // big.txt` does: the run fails in the trap, naming the file, instead of reporting a cipher file
+  // of two versions of the text as a success.
+  void realEncryptionOfASourceSavedOverMidway() {
+    QTemporaryDir keys;
+    QVERIFY(keys.isValid());
+    ProgressSeen seen;
+    runRealEncryption(keys.path(), 1500ms, [&] {
+      seen = lookAtProgress(*window_);
+      writeFile(native("big.txt"), bigText().replace("quick", "QUICK"));
+    });
+    if (QTest::currentTestFailed()) return;
+
+    QVERIFY2(seen.shown, "the run ended before the file was saved over");
+    QCOMPARE(readFile(native("big.txt")).size(), bigText().size());
+    const QStringList messages = takeMessages(*dialogs_);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(u"The file ") &&
+                 messages[0].endsWith(QStringLiteral(
+                     "big.txt changed while it was being read: it was written to | Encryption "
+                     "error | exclamation")),
+             qPrintable(messages[0]));
+    QCOMPARE(wizardState(*window_), homeState());
   }
 
   // The file to encrypt cut short under a real run: the run reads on to the new end and fails in
@@ -405,6 +457,13 @@ class TestWizardLongRuns : public WindowFixture {
             " bytes were read, and it holds 100000 bytes now | Encryption error | exclamation")),
         qPrintable(messages[0]));
     QCOMPARE(wizardState(*window_), homeState());
+    // A run that fails keeps what it appended, ending with a whole token or a whole line.
+    const QByteArray cipher = readFile(native("big.cipher"));
+    QVERIFY(!cipher.isEmpty());
+    QVERIFY(cipher.endsWith('+') || cipher.endsWith("\r\n"));
+    QVERIFY(std::all_of(cipher.begin(), cipher.end(), [](char byte) {
+      return (byte >= '0' && byte <= '9') || byte == '+' || byte == '\r' || byte == '\n';
+    }));
   }
 };
 

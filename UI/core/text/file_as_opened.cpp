@@ -22,13 +22,16 @@ namespace {
 
 }  // namespace
 
-FileAsOpened::FileAsOpened(const QFile& file, QString name) : file_(file), name_(std::move(name)) {
+FileAsOpened::FileAsOpened(const QFile& file, QString name)
+    : file_(file), name_(std::move(name)), writes_(file.handle()) {
+  // Taken after the ear is on, so that no write falls between the two.
   struct stat info {};
   if (fstat(file_.handle(), &info) != 0) unreadable(name_);
   device_ = info.st_dev;
   inode_ = info.st_ino;
   regular_ = S_ISREG(info.st_mode);
   size_ = static_cast<qint64>(info.st_size);
+  modified_ = info.st_mtim;
 }
 
 void FileAsOpened::checkUnchanged(qint64 bytesRead) const {
@@ -50,5 +53,12 @@ void FileAsOpened::checkUnchanged(qint64 bytesRead) const {
   }
   if (atPath.st_dev != device_ || atPath.st_ino != inode_) {
     changed(name_, QStringLiteral("another file has taken its place"));
+  }
+  // What a pipe or a device gives is written as it is read: only a regular file is held to its
+  // content.
+  if (!regular_) return;
+  if (writes_.heard()) changed(name_, QStringLiteral("it was written to"));
+  if (opened.st_mtim.tv_sec != modified_.tv_sec || opened.st_mtim.tv_nsec != modified_.tv_nsec) {
+    changed(name_, QStringLiteral("its modification time changed"));
   }
 }

@@ -1,10 +1,14 @@
 #pragma once
-// A file that a run reads from start to end, as it was when the run opened it: its identity and,
-// for a regular file, its size. Without a look at the end, a file truncated, grown or replaced
-// under the run would give a result made of part of it, taken for the whole.
+// A file that a run reads from start to end, as it was when the run opened it: its identity, its
+// modification time and, for a regular file, its size, with an ear for writes to it. Without a
+// look at the end, a file truncated, grown, replaced or saved over in place under the run would
+// give a result made of part of it, or of two versions of it, taken for the whole.
 
 #include <QString>
 #include <cstdint>
+#include <ctime>
+
+#include "text/write_notice.h"
 
 class QFile;
 
@@ -16,16 +20,19 @@ class FileAsOpened {
   FileAsOpened(const QFile& file, QString name);
 
   // Raises RuntimeFailure, naming the file, unless the read took as many bytes as the file held
-  // when it was opened (`bytesRead`), the open file still holds as many, and the file now at its
-  // path is the one opened. One status call on the descriptor and one on the path.
+  // when it was opened (`bytesRead`), the open file still holds as many, the file now at its path
+  // is the one opened, nothing has written to it and its modification time is the one it had (a
+  // `touch` also counts as a change). Two status calls and one look at the write notices.
   void checkUnchanged(qint64 bytesRead) const;
 
  private:
   const QFile& file_;
   QString name_;
+  WriteNotice writes_;
   // The file's identity: its device and inode, or on Windows its volume and file index.
   std::uint64_t device_ = 0;
   std::uint64_t inode_ = 0;
   bool regular_ = false;  // only a regular file has a size to hold it to
   qint64 size_ = 0;
+  timespec modified_{};
 };

@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <optional>
 
 #include "engine/engine_binding.h"
 #include "failures/runtime_failure.h"
 #include "text/cipher_reader.h"
 #include "text/file_as_opened.h"
 #include "wizards/release_at_end.h"
+#include "wizards/run_output.h"
 #include "wizards/wizard_paths.h"
 
 namespace {
@@ -146,33 +148,33 @@ RunOutcome decryptFile(EngineBinding& engine, const drives::DriveTable& table,
   const QString dFile = enginePath(files.dFile);
   const QString nFile = enginePath(files.nFile);
 
-  // Declared first so that it is closed last, after the cipher file.
-  QFile output(nativeFileName(files.output, table));
+  // Declared first so that it is closed last, after the cipher file; opened after it.
+  std::optional<RunOutput> output;
   QFile cipher(nativeFileName(files.source, table));
   if (!cipher.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     throw RuntimeFailure(QStringLiteral("The file %1 could not be opened for reading: %2")
                              .arg(files.source, cipher.errorString()));
   }
-  if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-    throw RuntimeFailure(QStringLiteral("The output file %1 could not be created: %2")
-                             .arg(files.output, output.errorString()));
+  output.emplace(files.output, nativeFileName(files.output, table));
+  try {
+    const FileAsOpened cipherAsOpened(cipher, files.source);
+    const ReleaseAtEnd release(engine);
+    QByteArray text;
+    CipherReader reader(cipher, files.source, BlockReader::defaultBlockSize, &cipherAsOpened);
+    ProgressPacer pacer(progress, cipher.size(),
+                        QStringLiteral("Decryption cancelled by the user"));
+    if (!decryptTokens(engine, reader, pacer, files, dFile, nFile, text)) {
+      return RunOutcome::engineFailure;
+    }
+    // The final CR LF goes on the text itself, so that the file gets one write and the display
+    // shares the same bytes, with no second copy of the text.
+    text.append("\r\n");
+    if (showText) showText(text);
+    writeWhole(output->file(), text, files.output);
+  } catch (const RunCancelled& cancelled) {
+    output->removeCancelled(cancelled);
   }
-
-  const FileAsOpened cipherAsOpened(cipher, files.source);
-  const ReleaseAtEnd release(engine);
-  QByteArray text;
-  CipherReader reader(cipher, files.source, BlockReader::defaultBlockSize, &cipherAsOpened);
-  ProgressPacer pacer(progress, cipher.size(), QStringLiteral("Decryption cancelled by the user"));
-  if (!decryptTokens(engine, reader, pacer, files, dFile, nFile, text)) {
-    return RunOutcome::engineFailure;
-  }
-
-  // The final CR LF goes on the text itself, so that the file gets one write and the display
-  // shares the same bytes, with no second copy of the text.
-  text.append("\r\n");
-  if (showText) showText(text);
-  writeWhole(output, text, files.output);
   cipher.close();
-  output.close();
+  output->file().close();
   return RunOutcome::completed;
 }

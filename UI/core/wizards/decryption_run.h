@@ -28,7 +28,9 @@ struct DecryptionFiles {
 // one read block: neither a cipher line nor the cipher file is held. `showText` runs on the run's
 // thread: a run on another thread than the window's needs one that hands the text over to the
 // window. `progress`, where given, hears how much of the cipher file has been read and can cancel
-// the run.
+// the run; a cancelled run removes its output file. The run holds the output file from its start
+// to its end, so that another run to the same file fails ("... is being written by another run")
+// before it empties it.
 RunOutcome decryptFile(EngineBinding& engine, const drives::DriveTable& table,
                        const DecryptionFiles& files,
                        const std::function<void(const QByteArray&)>& showText,

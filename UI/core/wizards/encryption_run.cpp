@@ -7,32 +7,13 @@
 #include "text/file_as_opened.h"
 #include "text/line_reader.h"
 #include "wizards/release_at_end.h"
+#include "wizards/run_output.h"
 #include "wizards/wizard_paths.h"
 
 namespace {
 
-void createEmpty(const QString& output, const drives::DriveTable& table) {
-  if (output.isEmpty()) {
-    throw RuntimeFailure(QStringLiteral("The output file could not be created: no path was given"));
-  }
-  QFile file(nativeFileName(output, table));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw RuntimeFailure(QStringLiteral("The output file %1 could not be created: %2")
-                             .arg(output, file.errorString()));
-  }
-}
-
-}  // namespace
-
-RunOutcome encryptFile(EngineBinding& engine, const drives::DriveTable& table,
-                       const EncryptionFiles& files, const RunProgress* progress) {
-  refuseOutputOverInputs(files.output,
-                         {{files.source, QStringLiteral("the file to encrypt")},
-                          {files.eFile, QStringLiteral("the file holding e")},
-                          {files.nFile, QStringLiteral("the file holding n")}},
-                         table);
-  createEmpty(files.output, table);
-
+RunOutcome encryptLines(EngineBinding& engine, const drives::DriveTable& table,
+                        const EncryptionFiles& files, const RunProgress* progress) {
   const QString eFile = enginePath(files.eFile);
   const QString nFile = enginePath(files.nFile);
   const QString cipherFile = enginePath(files.output);
@@ -71,4 +52,25 @@ RunOutcome encryptFile(EngineBinding& engine, const drives::DriveTable& table,
     if (engine.putenter(cipherFile) == ENCRYPTDECRYPT_FAILED) return RunOutcome::engineFailure;
   }
   return RunOutcome::completed;
+}
+
+}  // namespace
+
+RunOutcome encryptFile(EngineBinding& engine, const drives::DriveTable& table,
+                       const EncryptionFiles& files, const RunProgress* progress) {
+  refuseOutputOverInputs(files.output,
+                         {{files.source, QStringLiteral("the file to encrypt")},
+                          {files.eFile, QStringLiteral("the file holding e")},
+                          {files.nFile, QStringLiteral("the file holding n")}},
+                         table);
+  if (files.output.isEmpty()) {
+    throw RuntimeFailure(QStringLiteral("The output file could not be created: no path was given"));
+  }
+  // Held, and so locked against other runs, while the engine appends to it by its path.
+  RunOutput output(files.output, nativeFileName(files.output, table));
+  try {
+    return encryptLines(engine, table, files, progress);
+  } catch (const RunCancelled& cancelled) {
+    output.removeCancelled(cancelled);
+  }
 }

@@ -1,7 +1,5 @@
 #include "wizards/run_progress.h"
 
-#include "failures/runtime_failure.h"
-
 namespace {
 
 using std::chrono::milliseconds;
@@ -31,5 +29,5 @@ void ProgressPacer::paced(qint64 bytesRead) {
   if (now - lastReport_ < progress_->interval) return;
   lastReport_ = now;
   if (progress_->report) progress_->report(bytesRead, fileSize_);
-  if (progress_->cancelRequested && progress_->cancelRequested()) throw RuntimeFailure(cancelled_);
+  if (progress_->cancelRequested && progress_->cancelRequested()) throw RunCancelled(cancelled_);
 }

@@ -8,10 +8,18 @@
 #include <chrono>
 #include <functional>
 
+#include "failures/runtime_failure.h"
+
+// The run-time failure that ends a run the user cancelled.
+class RunCancelled : public RuntimeFailure {
+ public:
+  using RuntimeFailure::RuntimeFailure;
+};
+
 struct RunProgress {
   // Told the bytes of the run's file read so far and the file's size when the run began.
   std::function<void(qint64 bytesRead, qint64 fileSize)> report;
-  // True ends the run with a run-time failure saying that the user cancelled it.
+  // True ends the run with RunCancelled, saying that the user cancelled it.
   std::function<bool()> cancelRequested;
   // The observer hears from the run at most this often.
   std::chrono::milliseconds interval{50};

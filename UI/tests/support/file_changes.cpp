@@ -1,8 +1,12 @@
 #include "support/file_changes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTest>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "support/test_files.h"
@@ -21,8 +25,24 @@ const char* fileChangeName(FileChange change) {
       return "replaced by a copy";
     case FileChange::removed:
       return "removed";
+    case FileChange::savedOver:
+      return "saved over at the same size";
+    case FileChange::touched:
+      return "touched";
   }
   return "?";
+}
+
+// Each letter's case swapped and each digit one up (9 to 0): other bytes, as many.
+QByteArray otherBytes(QByteArray bytes) {
+  for (char& byte : bytes) {
+    if (byte >= '0' && byte <= '9') {
+      byte = static_cast<char>('0' + (byte - '0' + 1) % 10);
+    } else if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) {
+      byte = static_cast<char>(byte ^ 0x20);
+    }
+  }
+  return bytes;
 }
 
 void changeFile(const QString& path, FileChange change) {
@@ -50,6 +70,15 @@ void changeFile(const QString& path, FileChange change) {
     case FileChange::removed:
       QVERIFY(QFile::remove(path));
       return;
+    case FileChange::savedOver:
+      writeFile(path, otherBytes(bytes));
+      return;
+    case FileChange::touched: {
+      // Both times, as `touch` sets them: the kernel then tells of no write.
+      const timespec anHourAgo[2]{{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+      QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), anHourAgo, 0), 0);
+      return;
+    }
   }
 }
 
@@ -57,10 +86,29 @@ void changeFile(const QString& path, FileChange change) {
 
 void addFileChangeRows() {
   QTest::addColumn<FileChange>("change");
-  for (const FileChange change : {FileChange::cutToHalf, FileChange::emptied, FileChange::grown,
-                                  FileChange::replaced, FileChange::removed}) {
+  for (const FileChange change :
+       {FileChange::cutToHalf, FileChange::emptied, FileChange::grown, FileChange::replaced,
+        FileChange::removed, FileChange::savedOver, FileChange::touched}) {
     QTest::newRow(fileChangeName(change)) << change;
   }
+}
+
+QString describedChange(FileChange change) {
+  switch (change) {
+    case FileChange::replaced:
+      return QStringLiteral("another file has taken its place");
+    case FileChange::removed:
+      return QStringLiteral("it is no longer at its path");
+    case FileChange::savedOver:
+      return QStringLiteral("it was written to");
+    case FileChange::touched:
+      return QStringLiteral("its modification time changed");
+    case FileChange::cutToHalf:
+    case FileChange::emptied:
+    case FileChange::grown:
+      break;
+  }
+  return {};
 }
 
 RunProgress changingAtStep(int step, const QString& path, FileChange change) {

@@ -1,0 +1,23 @@
+#pragma once
+// Writes to an open file, heard from the kernel (inotify): a write through any descriptor of any
+// process, also one that leaves the file's size and modification time as they were (a file saved
+// over in place within one tick of the file system's clock).
+
+class WriteNotice {
+ public:
+  // Starts listening for writes to the file open on `descriptor`, through the descriptor itself,
+  // so that a file renamed or removed meanwhile is still the one heard. Where the kernel gives no
+  // notices (too many listeners, no /proc), nothing is heard, and the caller's other checks stand
+  // alone.
+  explicit WriteNotice(int descriptor);
+  ~WriteNotice();
+  WriteNotice(const WriteNotice&) = delete;
+  WriteNotice& operator=(const WriteNotice&) = delete;
+
+  // Whether the file has been written to since this began listening, or the kernel has lost
+  // count of the notices.
+  bool heard() const;
+
+ private:
+  int notices_ = -1;
+};

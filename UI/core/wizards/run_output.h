@@ -1,0 +1,41 @@
+#pragma once
+// The output file of a run, held from the run's start to its end. It is opened without being
+// emptied, locked, and only then emptied, so that a second run to the same file, in this program
+// or in another instance of it, fails before it empties the file instead of mixing its output
+// with the first run's. The lock is advisory: it keeps out other runs, not other programs, and
+// not the engine, which appends to the cipher file through descriptors of its own.
+
+#include <sys/types.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+class RunCancelled;
+
+class RunOutput {
+ public:
+  // Creates or empties the output file: `typed` as the user typed it, which names it in failure
+  // descriptions, at its native path `fileName`. Raises RuntimeFailure when it cannot be created,
+  // or when another run is writing it. A pipe or a device is written as it is, neither locked nor
+  // emptied.
+  RunOutput(const QString& typed, const QString& fileName);
+
+  // The open file, for a run that writes the output itself. Closing it lets go of the lock.
+  QFile& file() { return file_; }
+
+  // Ends a cancelled run: removes the output file, which the run emptied at its start and filled
+  // only in part, while the lock still keeps other runs from it, and raises `cancelled` again. A
+  // symbolic link that the run wrote through stays, the file it names goes. A path that names
+  // another file by now, and a pipe or a device, are left alone; a file that cannot be removed is
+  // named in the description raised.
+  [[noreturn]] void removeCancelled(const RunCancelled& cancelled);
+
+ private:
+  QString typed_;
+  QByteArray nativeName_;
+  QFile file_;
+  bool regular_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
