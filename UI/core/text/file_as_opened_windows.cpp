@@ -15,7 +15,14 @@ struct Identity {
   std::uint64_t index = 0;
   bool regular = false;
   qint64 size = 0;
+  timespec modified{};
 };
+
+// The system's time stamps count 100-nanosecond ticks; only compared, never shown.
+timespec timeOf(const FILETIME& time) {
+  const auto ticks = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  return {static_cast<time_t>(ticks / 10'000'000), static_cast<long>(ticks % 10'000'000 * 100)};
+}
 
 bool identityOf(HANDLE handle, Identity& identity) {
   BY_HANDLE_FILE_INFORMATION found{};
@@ -26,6 +33,7 @@ bool identityOf(HANDLE handle, Identity& identity) {
                      GetFileType(handle) == FILE_TYPE_DISK;
   identity.size = static_cast<qint64>((static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) |
                                       found.nFileSizeLow);
+  identity.modified = timeOf(found.ftLastWriteTime);
   return true;
 }
 
@@ -56,13 +64,15 @@ bool identityAtPath(const QString& path, Identity& identity) {
 
 }  // namespace
 
-FileAsOpened::FileAsOpened(const QFile& file, QString name) : file_(file), name_(std::move(name)) {
+FileAsOpened::FileAsOpened(const QFile& file, QString name)
+    : file_(file), name_(std::move(name)), writes_(file.handle()) {
   Identity identity;
   if (!identityOfOpen(file_, identity)) unreadable(name_);
   device_ = identity.volume;
   inode_ = identity.index;
   regular_ = identity.regular;
   size_ = identity.size;
+  modified_ = identity.modified;
 }
 
 void FileAsOpened::checkUnchanged(qint64 bytesRead) const {
@@ -81,5 +91,12 @@ void FileAsOpened::checkUnchanged(qint64 bytesRead) const {
   }
   if (atPath.volume != device_ || atPath.index != inode_) {
     changed(name_, QStringLiteral("another file has taken its place"));
+  }
+  // What a pipe or a device gives is written as it is read: only a regular file is held to its
+  // content.
+  if (!regular_) return;
+  if (writes_.heard()) changed(name_, QStringLiteral("it was written to"));
+  if (opened.modified.tv_sec != modified_.tv_sec || opened.modified.tv_nsec != modified_.tv_nsec) {
+    changed(name_, QStringLiteral("its modification time changed"));
   }
 }
