@@ -3,7 +3,6 @@
 // window is closed.
 
 #include <QApplication>
-#include <QIcon>
 
 #include "dialogs/qt_dialogs.h"
 #include "engine/engine_binding.h"
@@ -11,16 +10,17 @@
 #include "filechooser/drive_table_source.h"
 #include "mainwindow/frmRSA.h"
 #include "startup/command_line.h"
+#include "startup/program_icon.h"
 
 int main(int argc, char* argv[]) {
   restrictLibrarySearch();
   answerCommandLine(argc, argv);
   QApplication application(argc, argv);
-  // The application's icon, from the icon theme it is installed into: the desktop matches the
-  // windows to the menu entry by its name, and window managers that do not read the entry show
-  // the icon itself. No window sets an icon of its own for it.
+  // The application's icon: the desktop matches the windows to the menu entry by its name, and
+  // window managers that do not read the entry show the icon itself, from the theme or the
+  // program's own. No window but Help sets an icon of its own.
   QGuiApplication::setDesktopFileName(QStringLiteral(RSA_DESKTOP_ID));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(RSA_DESKTOP_ID)));
+  QApplication::setWindowIcon(programIcon(QStringLiteral(RSA_DESKTOP_ID)));
   QtDialogs dialogs;
   EngineBinding engine(QStringLiteral("encryptdecrypt"), QCoreApplication::applicationDirPath());
   const std::unique_ptr<DriveTableSource> drives = machineDriveSource();

@@ -44,7 +44,7 @@ QByteArray readFile(const QString& path) {
 }
 
 QString copyKeyFile(const QString& folder, const char* name) {
-  const QString target = folder + u'/' + QString::fromLatin1(name);
+  QString target = folder + u'/' + QString::fromLatin1(name);
   QFile::remove(target);
   if (!QFile::copy(QStringLiteral(UI_BENCH_DATA "/") + QString::fromLatin1(name), target)) {
     throw std::runtime_error("cannot copy the key file " + std::string(name));

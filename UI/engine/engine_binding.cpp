@@ -17,8 +17,14 @@ QByteArray eightBit(const QString& text) {
 
 }  // namespace
 
-EngineBinding::EngineBinding(QString libraryName, QString programFolder)
-    : libraryName_(std::move(libraryName)), programFolder_(std::move(programFolder)) {}
+EngineBinding::EngineBinding(QString libraryName, QString programFolder, QString libraryFolder)
+    : libraryName_(std::move(libraryName)),
+      programFolder_(std::move(programFolder)),
+      libraryFolder_(std::move(libraryFolder)) {}
+
+QString EngineBinding::installedLibraryFolder() {
+  return QStringLiteral(RSA_INSTALLED_LIBRARY_FOLDER);
+}
 
 EngineBinding::~EngineBinding() {
   if (library_ != nullptr) unloadLibrary(library_);
@@ -35,7 +41,7 @@ void* EngineBinding::library() {
   QStringList folders;
   // A relative program folder would be looked up from the working folder.
   if (QDir::isAbsolutePath(programFolder_)) folders << programFolder_;
-  folders << systemLibraryFolders();
+  folders << systemLibraryFolders(libraryFolder_);
   QString lastError;
   for (const QString& folder : folders) {
     for (const QString& name : fileNames) {

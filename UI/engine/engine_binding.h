@@ -14,10 +14,11 @@
 class EngineBinding {
  public:
   // `libraryName` is the bare name ("encryptdecrypt"); the library is looked for in
-  // `programFolder` first, then in the system's library folders, never in the working folder;
-  // in each folder as its soname'd file ("libencryptdecrypt.so.1") first, then by its bare file
-  // name.
-  EngineBinding(QString libraryName, QString programFolder);
+  // `programFolder` first, then in the system's library folders: the absolute entries of
+  // LD_LIBRARY_PATH, then `libraryFolder`; never in the working folder. In each folder it is
+  // looked for as its soname'd file ("libencryptdecrypt.so.1") first, then by its bare file name.
+  EngineBinding(QString libraryName, QString programFolder,
+                QString libraryFolder = installedLibraryFolder());
   ~EngineBinding();
   EngineBinding(const EngineBinding&) = delete;
   EngineBinding& operator=(const EngineBinding&) = delete;
@@ -52,6 +53,9 @@ class EngineBinding {
 
   // The library's file name on this system, e.g. "libencryptdecrypt.so".
   QString libraryFileName() const;
+  // The system's library folder that the build installs the engine into, for instance
+  // /usr/lib/x86_64-linux-gnu.
+  static QString installedLibraryFolder();
 
  private:
   void* library();
@@ -60,6 +64,7 @@ class EngineBinding {
 
   QString libraryName_;
   QString programFolder_;
+  QString libraryFolder_;
   void* library_ = nullptr;
   void* encryptmsg_ = nullptr;
   void* putenter_ = nullptr;

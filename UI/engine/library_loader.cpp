@@ -12,14 +12,12 @@ QStringList libraryFileNames(const QString& name) {
   return {fileName + QStringLiteral(".1"), fileName};
 }
 
-QStringList systemLibraryFolders() {
+QStringList systemLibraryFolders(const QString& libraryFolder) {
   QStringList folders;
   for (const QString& entry : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':')) {
     if (QDir::isAbsolutePath(entry)) folders << entry;
   }
-  folders << QStringLiteral("/usr/local/lib") << QStringLiteral("/usr/lib/x86_64-linux-gnu")
-          << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/usr/lib64")
-          << QStringLiteral("/usr/lib") << QStringLiteral("/lib64") << QStringLiteral("/lib");
+  if (QDir::isAbsolutePath(libraryFolder)) folders << libraryFolder;
   return folders;
 }
 

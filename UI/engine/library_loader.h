@@ -8,9 +8,10 @@
 // folder; the last, its bare file name, is what failure descriptions name.
 QStringList libraryFileNames(const QString& name);
 
-// Folders searched after the program's own, in the order the system's loader uses them. Only
-// absolute folders: a relative or empty entry would mean the working folder.
-QStringList systemLibraryFolders();
+// Folders searched after the program's own: on POSIX systems the absolute entries of
+// LD_LIBRARY_PATH, in the order the system's loader takes them (a relative or empty entry would
+// mean the working folder), then `libraryFolder`, where the engine is installed.
+QStringList systemLibraryFolders(const QString& libraryFolder);
 
 // Loads the library file at the absolute path `path`, whose own dependencies are looked for
 // beside it and in the system's folders, never in the working folder. nullptr with `error` set

@@ -8,7 +8,7 @@ QStringList libraryFileNames(const QString& name) {
   return {name + QStringLiteral(".dll")};
 }
 
-QStringList systemLibraryFolders() {
+QStringList systemLibraryFolders(const QString&) {
   // Only the program's own folder: a library beside the program is the one it was shipped with,
   // and the system's folders hold no engine.
   return {};

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/split_text.h"
 #include "support/cipher_line.h"
+#include "support/split_text.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/split_text.h"
 #include "support/cipher_line.h"
+#include "support/split_text.h"
 #include "text/cipher_reader.h"
 #include "text/line_reader.h"
 

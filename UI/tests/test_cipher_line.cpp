@@ -1,8 +1,8 @@
 #include <QBuffer>
 #include <QTest>
 
-#include "support/split_text.h"
 #include "support/cipher_line.h"
+#include "support/split_text.h"
 #include "text/cipher_reader.h"
 
 namespace {

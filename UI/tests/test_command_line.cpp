@@ -95,6 +95,8 @@ void CommandLineTest::unknownInputIsRefused_data() {
   QTest::newRow("value after = where Qt wants it apart")
       << QStringList{QStringLiteral("-platform=offscreen")}
       << QByteArray("Unknown option 'platform=offscreen'");
+  QTest::newRow("the X11 plugin's option with its value after =")
+      << QStringList{QStringLiteral("-display=:0")} << QByteArray("Unknown option 'display=:0'");
   QTest::newRow("an argument") << QStringList{QStringLiteral("extra_arg")}
                                << QByteArray("rsa takes no arguments: extra_arg");
   QTest::newRow("files after a window-system option")
@@ -121,6 +123,14 @@ void CommandLineTest::windowSystemOptionsStartTheWindow_data() {
   QTest::newRow("with style, direction and title") << QStringList{
       QStringLiteral("-platform"), QStringLiteral("offscreen"),     QStringLiteral("-style=Fusion"),
       QStringLiteral("-reverse"),  QStringLiteral("-qwindowtitle"), QStringLiteral("RSA")};
+  QTest::newRow("the X11 plugin's own") << QStringList{
+      QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-display"),
+      QStringLiteral(":99"),       QStringLiteral("-name"),     QStringLiteral("rsa"),
+      QStringLiteral("-nograb")};
+  QTest::newRow("session, icon and widget count") << QStringList{
+      QStringLiteral("-platform"),   QStringLiteral("offscreen"),    QStringLiteral("-session"),
+      QStringLiteral("s1"),          QStringLiteral("-qwindowicon"), QStringLiteral("rsa.png"),
+      QStringLiteral("-widgetcount")};
 }
 
 // The program keeps running with its window open until it is ended; a refusal or a window system

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,29 @@ class TestDecryptedTextView : public QObject {
     QTest::keyClick(view_, key, modifiers);
   }
 
+  void turnWheel(int delta) {
+    const QPoint at = view_->viewport()->rect().center();
+    QWheelEvent wheel(at, view_->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view_->viewport(), &wheel);
+  }
+
+  // Whether the word at character `offset` stands wholly inside the viewport.
+  bool shownWhole(int offset) const {
+    const QRect inside(view_->viewport()->mapToGlobal(QPoint(0, 0)), view_->viewport()->size());
+    const QRect first = view_->characterRect(offset);
+    return !first.isEmpty() && inside.contains(first);
+  }
+
+  // One paragraph without a line break, 2,298 bytes: numbered words ending in "omega".
+  static QByteArray longParagraph() {
+    QByteArray text;
+    for (int word = 0; text.size() < 2292; ++word) text += "word" + QByteArray::number(word) + ' ';
+    text.truncate(2292);
+    if (text.endsWith(' ')) text[text.size() - 1] = 'x';
+    return text + " omega";
+  }
+
  private slots:
   void init() {
     window_ = std::make_unique<QWidget>();
@@ -47,6 +71,17 @@ class TestDecryptedTextView : public QObject {
     view_->setFocus();
   }
   void cleanup() { window_.reset(); }
+
+  // A view too small to show a line still takes a text and scrolls through it.
+  void tinyViewTakesAText() {
+    view_->resize(40, 4);
+    view_->setText(longParagraph() + "\r\n" + numberedLines(20));
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_Up);
+    QVERIFY(view_->verticalScrollBar()->value() > 0);
+    view_->resize(440, 121);
+    QVERIFY(view_->toPlainText().endsWith(QStringLiteral("line 19\n")));
+  }
 
   // The bytes handed over are held, not copied: the window's run writes the very same array.
   void holdsTheBytesItIsGiven() {
@@ -103,6 +138,88 @@ class TestDecryptedTextView : public QObject {
     press(Qt::Key_Up);
     press(Qt::Key_PageUp);
     QCOMPARE(bar->value(), 0);
+  }
+
+  // One paragraph of 2,298 bytes that wraps into many more lines than the view shows: every way
+  // of scrolling down reaches its last word, and back up its first.
+  void everyWayDownReachesTheLastWordOfALongParagraph_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"Down", "PageDown", "Ctrl+End", "wheel"}) QTest::newRow(way) << way;
+  }
+  void everyWayDownReachesTheLastWordOfALongParagraph() {
+    QFETCH(QString, way);
+    const QByteArray paragraph = longParagraph();
+    QCOMPARE(paragraph.size(), 2298);
+    view_->setText(paragraph + "\r\n");
+    const int lastWord = view_->characterCount() - int(QStringLiteral("omega\n").size());
+    QVERIFY(!shownWhole(lastWord));
+    QScrollBar* bar = view_->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 10, qPrintable(QString::number(bar->maximum())));
+    for (int step = 0; step < 500 && !shownWhole(lastWord); ++step) {
+      if (way == u"Down") press(Qt::Key_Down);
+      if (way == u"PageDown") press(Qt::Key_PageDown);
+      if (way == u"Ctrl+End") press(Qt::Key_End, Qt::ControlModifier);
+      if (way == u"wheel") turnWheel(-120);
+    }
+    QVERIFY(shownWhole(lastWord));
+    for (int step = 0; step < 500 && !shownWhole(0); ++step) {
+      if (way == u"Down") press(Qt::Key_Up);
+      if (way == u"PageDown") press(Qt::Key_PageUp);
+      if (way == u"Ctrl+End") press(Qt::Key_Home, Qt::ControlModifier);
+      if (way == u"wheel") turnWheel(120);
+    }
+    QVERIFY(shownWhole(0));
+    QCOMPARE(bar->value(), 0);
+    // The end of the text fills the view at the scroll bar's end.
+    bar->setValue(bar->maximum());
+    QVERIFY(shownWhole(lastWord));
+  }
+
+  // Down scrolls by one visual line: the second line of the paragraph comes to the top, where
+  // the first was. Shift+Down moves the caret one visual line down too, not to the next paragraph.
+  void downMovesOneVisualLine() {
+    view_->setText(longParagraph() + "\r\nnext\r\n");
+    const QRect firstLine = view_->characterRect(0);
+    int secondLine = 0;
+    while (view_->characterRect(secondLine).top() == firstLine.top()) ++secondLine;
+    press(Qt::Key_Down);
+    QCOMPARE(view_->verticalScrollBar()->value(), 1);
+    QCOMPARE(view_->characterRect(secondLine).top(), firstLine.top());
+    press(Qt::Key_Up);
+    QCOMPARE(view_->characterRect(0).top(), firstLine.top());
+
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(0));
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    const auto [start, end] = view_->selectionOffsets();
+    QCOMPARE(start, 0);
+    QVERIFY2(end >= secondLine && end < 2 * secondLine, qPrintable(QString::number(end)));
+  }
+
+  // With the focus the view shows a focus frame around its text, as the other boxes mark theirs;
+  // the text inside stays as it was.
+  void focusShowsAFrame() {
+    view_->setText("alpha\r\n");
+    auto* elsewhere = new QPushButton(QStringLiteral("elsewhere"), window_.get());
+    elsewhere->move(10, 150);
+    elsewhere->show();
+    elsewhere->setFocus();
+    QTRY_VERIFY(!view_->hasFocus());
+    const QImage without = view_->grab().toImage();
+    view_->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view_->hasFocus());
+    const QImage with = view_->grab().toImage();
+    QCOMPARE(with.size(), without.size());
+    const QRect inner = view_->viewport()->geometry().adjusted(4, 4, -4, -4);
+    int changedOutside = 0;
+    int changedInside = 0;
+    for (int y = 0; y < with.height(); ++y) {
+      for (int x = 0; x < with.width(); ++x) {
+        if (with.pixel(x, y) == without.pixel(x, y)) continue;
+        ++(inner.contains(x, y) ? changedInside : changedOutside);
+      }
+    }
+    QVERIFY2(changedOutside > 100, qPrintable(QString::number(changedOutside)));
+    QCOMPARE(changedInside, 0);
   }
 
   void wheelScrollsTheText() {

@@ -1,6 +1,6 @@
 // The engine binding: the real engine found next to the program, the arguments as the engine
-// receives them, a missing library or entry point as a run-time failure that names it, and no
-// library ever taken from the working folder.
+// receives them, a missing library or entry point as a run-time failure that names it, the order
+// of the folders it looks in, and no library ever taken from the working folder.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,6 +67,8 @@ class TestEngineBinding : public QObject {
   void resolvingAheadFindsEveryEntryPointOrFailsNamingTheMissingOne();
   void providesTellsWhetherAnEntryPointExists();
   void sonamedFileIsLoadedBeforeTheBareName();
+  void foldersAreSearchedInOrder_data();
+  void foldersAreSearchedInOrder();
   void libraryInTheWorkingFolderIsNeverLoaded_data();
   void libraryInTheWorkingFolderIsNeverLoaded();
 };
@@ -231,18 +233,63 @@ void TestEngineBinding::sonamedFileIsLoadedBeforeTheBareName() {
   QCOMPARE(bareOnly.calcn(QStringLiteral("pq"), QStringLiteral("n")), int16_t{7});
 }
 
+void TestEngineBinding::foldersAreSearchedInOrder_data() {
+  // Which engine lies in each folder: the recording engine, the partial one (without findprime),
+  // or none; the first folder that holds one is the one loaded.
+  QTest::addColumn<QString>("inProgramFolder");
+  QTest::addColumn<QString>("inLibraryPath");
+  QTest::addColumn<QString>("inLibraryFolder");
+  QTest::addColumn<bool>("hasFindprime");
+  const QString recording = QStringLiteral("recording"), partial = QStringLiteral("partial"), none;
+  QTest::newRow("program folder first") << recording << partial << partial << true;
+  QTest::newRow("program folder before the others") << partial << recording << recording << false;
+  QTest::newRow("library path next") << none << recording << partial << true;
+  QTest::newRow("library path before the library folder") << none << partial << recording << false;
+  QTest::newRow("library folder last") << none << none << recording << true;
+}
+
+void TestEngineBinding::foldersAreSearchedInOrder() {
+  QFETCH(QString, inProgramFolder);
+  QFETCH(QString, inLibraryPath);
+  QFETCH(QString, inLibraryFolder);
+  QFETCH(bool, hasFindprime);
+  WorkingFolderGuard guard;
+  QTemporaryDir programFolder, libraryPathFolder, libraryFolder;
+  QVERIFY(programFolder.isValid() && libraryPathFolder.isValid() && libraryFolder.isValid());
+  const auto place = [](const QString& engine, const QTemporaryDir& folder) {
+    if (engine.isEmpty()) return true;
+    const QString source = engine == QLatin1String("recording")
+                               ? QStringLiteral(RECORDING_ENGINE_DIR "/librecordingengine.so")
+                               : QStringLiteral(PARTIAL_ENGINE_DIR "/libpartialengine.so");
+    return QFile::copy(source, folder.filePath(QStringLiteral("liborderedengine.so.1")));
+  };
+  QVERIFY(place(inProgramFolder, programFolder));
+  QVERIFY(place(inLibraryPath, libraryPathFolder));
+  QVERIFY(place(inLibraryFolder, libraryFolder));
+  // Relative and empty entries around the absolute one are passed over.
+  qputenv("LD_LIBRARY_PATH", "lib::" + QFile::encodeName(libraryPathFolder.path()) + ":.");
+
+  EngineBinding engine(QStringLiteral("orderedengine"), programFolder.path(), libraryFolder.path());
+  QCOMPARE(engine.provides("findprime"), hasFindprime);
+  QVERIFY(engine.provides("calcn"));
+}
+
 void TestEngineBinding::libraryInTheWorkingFolderIsNeverLoaded_data() {
   QTest::addColumn<QString>("programFolder");
   QTest::addColumn<QByteArray>("libraryPath");  // LD_LIBRARY_PATH while the binding looks
-  QTest::newRow("no program folder") << "" << QByteArray();
-  QTest::newRow("program folder \".\"") << "." << QByteArray();
-  QTest::newRow("relative program folder") << "sub/.." << QByteArray();
-  QTest::newRow("empty entries in the library path") << "" << QByteArray(":.::");
+  QTest::addColumn<QString>("libraryFolder");
+  const QString installed = EngineBinding::installedLibraryFolder();
+  QTest::newRow("no program folder") << "" << QByteArray() << installed;
+  QTest::newRow("program folder \".\"") << "." << QByteArray() << installed;
+  QTest::newRow("relative program folder") << "sub/.." << QByteArray() << installed;
+  QTest::newRow("empty entries in the library path") << "" << QByteArray(":.::") << installed;
+  QTest::newRow("relative library folder") << "" << QByteArray() << "sub/..";
 }
 
 void TestEngineBinding::libraryInTheWorkingFolderIsNeverLoaded() {
   QFETCH(QString, programFolder);
   QFETCH(QByteArray, libraryPath);
+  QFETCH(QString, libraryFolder);
   WorkingFolderGuard guard;
   QTemporaryDir working;
   QVERIFY(working.isValid());
@@ -253,7 +300,7 @@ void TestEngineBinding::libraryInTheWorkingFolderIsNeverLoaded() {
   QVERIFY(QDir::setCurrent(working.path()));
   qputenv("LD_LIBRARY_PATH", libraryPath);
 
-  EngineBinding engine(QStringLiteral("plantedengine"), programFolder);
+  EngineBinding engine(QStringLiteral("plantedengine"), programFolder, libraryFolder);
   const QString description =
       failureOf(engine, [](EngineBinding& e) { e.putenter(QStringLiteral("c")); });
   QVERIFY2(description.contains(QStringLiteral("libplantedengine.so")), qPrintable(description));

@@ -1,6 +1,8 @@
 // The file chooser: the drive, folder and file lists following each other, the drives that cannot
 // be read, and the full path that getfilename composes.
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +58,7 @@ class TestFileChooser : public WindowFixture {
   void readableDriveKeepsItsCurrentFolder();
   void folderListShowsAncestorsThenSubfolders();
   void fileListShowsVisibleFilesSorted();
+  void fileListFollowsItsFolder();
   void userOpensAFolder_data();
   void userOpensAFolder();
   void folderThatCannotBeReadLeavesTheList_data();
@@ -260,6 +263,32 @@ void TestFileChooser::folderListShowsAncestorsThenSubfolders() {
   ui().dirlist->setPath(QStringLiteral("c:\\"));
   QCOMPARE(ui().dirlist->topLevelItemCount(), 1);
   QCOMPARE(ui().dirlist->currentItem(), ui().dirlist->topLevelItem(0));
+}
+
+// Files created, renamed and removed in the folder on show appear and vanish by themselves, by
+// the same rules (hidden files stay out, sorted); the selected file stays selected while it is
+// there. A folder left behind is no longer followed.
+void TestFileChooser::fileListFollowsItsFolder() {
+  ui().dirlist->setPath(root_);
+  FileList& files = *ui().filelist;
+  QVERIFY(files.selectFileName(QStringLiteral("gamma.txt")));
+  const QDir c(cFolder_->path());
+  writeFile(c.filePath(QStringLiteral("delta.txt")), "x\r\n");
+  writeFile(c.filePath(QStringLiteral(".secret.txt")), "x\r\n");
+  QTRY_COMPARE(itemsOf(files), (QStringList{"alpha.txt", "Beta.txt", "delta.txt", "gamma.txt"}));
+  QCOMPARE(files.FileName(), QStringLiteral("gamma.txt"));
+  QVERIFY(QFile::rename(c.filePath(QStringLiteral("alpha.txt")),
+                        c.filePath(QStringLiteral("zeta.txt"))));
+  QTRY_COMPARE(itemsOf(files), (QStringList{"Beta.txt", "delta.txt", "gamma.txt", "zeta.txt"}));
+  QVERIFY(QFile::remove(c.filePath(QStringLiteral("gamma.txt"))));
+  QTRY_COMPARE(itemsOf(files), (QStringList{"Beta.txt", "delta.txt", "zeta.txt"}));
+  QCOMPARE(files.ListIndex(), short{-1});
+
+  ui().dirlist->setPath(root_ + QStringLiteral("\\sub"));
+  QCOMPARE(itemsOf(files), QStringList{"inner.txt"});
+  writeFile(c.filePath(QStringLiteral("omega.txt")), "x\r\n");
+  writeFile(c.filePath(QStringLiteral("sub/second.txt")), "x\r\n");
+  QTRY_COMPARE(itemsOf(files), (QStringList{"inner.txt", "second.txt"}));
 }
 
 void TestFileChooser::fileListShowsVisibleFilesSorted() {

@@ -9,12 +9,15 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -24,6 +27,7 @@
 #include "info/info_images.h"
 #include "info/info_texts.h"
 #include "mainwindow/frmRSA.h"
+#include "startup/program_icon.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_drives.h"
 #include "support/window_elements.h"
@@ -47,6 +51,7 @@ const QStringList expectedHelpLines{
     "5. Give output file path where encrpted file is to be storedand press Ok",
     "",
     "Decryption steps:",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of the text, cut to fit
     "1. Follow steps similar to encryption selecting decryption radio button, decryption key and "
     "file path to store decrypted file",
     "",
@@ -57,26 +62,30 @@ const QStringList expectedHelpLines{
 };
 
 // Runs `open` to its end and `whileOpen` on the modal window as soon as `open` has shown it.
-// False when no modal window came, or when it was still open after three seconds and had to be
+// False when no modal window came, or when it was still open once `whileOpen` had acted and a
+// generous wait had passed (a click by access key lands a moment after the key), and had to be
 // closed.
 bool runModal(const std::function<void()>& open, const std::function<void(QWidget*)>& whileOpen) {
   bool reached = false;
+  bool closedByItself = true;
   QTimer::singleShot(0, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
+    const QPointer<QWidget> modal = QApplication::activeModalWidget();
     if (modal == nullptr) return;
     reached = true;
     whileOpen(modal);
-  });
-  bool closedByItself = true;
-  QTimer safetyNet;
-  safetyNet.setSingleShot(true);
-  QObject::connect(&safetyNet, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (!QTest::qWaitFor([&] { return modal == nullptr || !modal->isVisible(); }, 10000)) {
       closedByItself = false;
       modal->close();
     }
   });
-  safetyNet.start(3000);
+  // A window that was not yet open at the first look is closed, so that the test ends.
+  QTimer safetyNet;
+  safetyNet.setSingleShot(true);
+  QObject::connect(&safetyNet, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!reached && modal != nullptr) modal->close();
+  });
+  safetyNet.start(10000);
   open();
   return reached && closedByItself;
 }
@@ -322,8 +331,9 @@ class InfoWindowsTest : public QObject {
     }
   }
 
-  // At the normal font the whole text fits its box with no scroll bar, in the largest size of
-  // the dialog's font that fits: a point larger would run past the box.
+  // At the normal font the whole text fits its box with no scroll bar, at 8 points or more, in the
+  // dialog's face or the narrower sans serif made to the classic dialog font's metrics, where it is
+  // installed: in the largest size that fits, a point larger would run past the box.
   void textFitsItsBoxAtTheNormalFont_data() {
     QTest::addColumn<bool>("help");
     QTest::newRow("About") << false;
@@ -336,17 +346,22 @@ class InfoWindowsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     auto* box = window->findChild<QPlainTextEdit*>();
     const QFont normal = window->font();
-    QCOMPARE(box->font().family(), normal.family());
+    QVERIFY2(box->font().family() == normal.family() ||
+                 box->font().family().startsWith(QStringLiteral("Liberation Sans")),
+             qPrintable(box->font().family()));
     QVERIFY(box->font().pointSizeF() <= normal.pointSizeF());
-    // Still a size that reads on screen.
-    QVERIFY(box->font().pointSizeF() >= 7);
+    // Still a size that reads as well as the main window's labels.
+    QVERIFY2(box->font().pointSizeF() >= 8, qPrintable(box->font().toString()));
     QVERIFY2(textBottom(*box) <= box->viewport()->height(), qPrintable(box->font().toString()));
     QVERIFY(!box->verticalScrollBar()->isVisible());
 
-    QFont larger = box->font();
-    larger.setPointSizeF(larger.pointSizeF() + 1);
-    box->setFont(larger);
-    QVERIFY(QTest::qWaitFor([&] { return textBottom(*box) > box->viewport()->height(); }));
+    // Made smaller than the normal size, it is the largest that fits.
+    if (box->font().pointSizeF() < normal.pointSizeF()) {
+      QFont larger = box->font();
+      larger.setPointSizeF(larger.pointSizeF() + 1);
+      box->setFont(larger);
+      QVERIFY(QTest::qWaitFor([&] { return textBottom(*box) > box->viewport()->height(); }));
+    }
   }
 
   // A system font so large that the text does not fit even at the smallest size the boxes take:
@@ -491,7 +506,59 @@ class InfoWindowsTest : public QObject {
     QVERIFY(!about.testAttribute(Qt::WA_SetWindowIcon));
   }
 
+  // Where the icon theme has no icon of the program's name, the program shows its own, compiled
+  // in, at the sizes it ships; About, which has none of its own, shows it in its title bar, and
+  // Help keeps its own. Where the theme has one, that one is taken.
+  void everyWindowShowsTheProgramIcon() {
+    QTemporaryDir themes;
+    QVERIFY(themes.isValid());
+    const QDir theme(themes.filePath(QStringLiteral("testtheme")));
+    QVERIFY(theme.mkpath(QStringLiteral("32x32/apps")));
+    writeText(theme.filePath(QStringLiteral("index.theme")),
+              "[Icon Theme]\nName=testtheme\nDirectories=32x32/apps\n\n"
+              "[32x32/apps]\nSize=32\nType=Fixed\n");
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(theme.filePath(QStringLiteral("32x32/apps/org.test.rsa.png"))));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("testtheme"));
+
+    const QIcon ownIcon = programIcon(QStringLiteral("org.test.absent"));
+    QVERIFY(!ownIcon.isNull());
+    for (const int size : {16, 32, 48, 256})
+      QVERIFY(ownIcon.availableSizes().contains(QSize(size, size)));
+    QCOMPARE(image(ownIcon), image(builtInProgramIcon()));
+    QCOMPARE(image(programIcon(QStringLiteral("org.test.rsa"))), red);
+
+    const QIcon before = QApplication::windowIcon();
+    QApplication::setWindowIcon(ownIcon);
+    frmabout about(owner_.get());
+    frmhelp help(owner_.get());
+    about.show();
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about) && QTest::qWaitForWindowExposed(&help));
+    QCOMPARE(image(about.windowHandle()->icon()), image(ownIcon));
+    QCOMPARE(image(help.windowHandle()->icon()), image(QIcon(helpIconPath)));
+    QVERIFY(image(help.windowHandle()->icon()) != image(ownIcon));
+    about.close();
+    help.close();
+    QApplication::setWindowIcon(before);
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+  }
+
  private:
+  static QImage image(const QIcon& icon) {
+    return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+  }
+  static void writeText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+
   std::unique_ptr<QWidget> owner_;
 };
 

@@ -177,8 +177,9 @@ class TestKeyboard : public WindowFixture {
     connect(upper, &QPushButton::clicked, this, [&] { clicks << "upper"; });
     other->setFocus();
     QTest::keyClick(other, Qt::Key_N, Qt::AltModifier);
-    // A click by access key is animated: it lands a moment after the key.
-    QTest::qWait(300);
+    // A click by access key is animated: the button goes down at the key and the click lands when
+    // it comes up again. A button that the key does not click never goes down.
+    QTRY_VERIFY(!lower->isDown() && !upper->isDown());
     const bool bothCanBeSeen = clicked == u"focus only";
     if (bothCanBeSeen) {
       // Two buttons that can both be seen share the key: Qt moves the focus to one of them.

@@ -118,6 +118,8 @@ class KeyToolsTest : public QObject {
   void commandRunsAsScripted();
   void numberOfBitsThatIsNoNumberGoesToTheTrap_data();
   void numberOfBitsThatIsNoNumberGoesToTheTrap();
+  void numberOfBitsPastTheRangeSaysWhatAPrimeCanHave_data();
+  void numberOfBitsPastTheRangeSaysWhatAPrimeCanHave();
   void missingEngineLibraryGoesToTheTrap_data();
   void missingEngineLibraryGoesToTheTrap();
   void keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas();
@@ -264,6 +266,37 @@ void KeyToolsTest::numberOfBitsThatIsNoNumberGoesToTheTrap() {
   QVERIFY2(trap.text.contains(u'"' + typed + u'"'), qPrintable(trap.text));
 }
 
+void KeyToolsTest::numberOfBitsPastTheRangeSaysWhatAPrimeCanHave_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("40000") << "40000"
+                         << "A prime can have at most 32767 bits; \"40000\" is too many";
+  QTest::newRow("32768") << " 32768"
+                         << "A prime can have at most 32767 bits; \" 32768\" is too many";
+  QTest::newRow("a hundred digits")
+      << QString(100, u'9')
+      << "A prime can have at most 32767 bits; \"" + QString(100, u'9') + "\" is too many";
+  QTest::newRow("-40000") << "-40000"
+                          << "A prime has at least 1 bit; \"-40000\" is too few";
+}
+
+// Past the 16-bit range the trap says what a prime can have; within it, 0 and below still give
+// the "Zero bits" box (the prime rows of the outcome table).
+void KeyToolsTest::numberOfBitsPastTheRangeSaysWhatAPrimeCanHave() {
+  QFETCH(QString, typed);
+  QFETCH(QString, text);
+  ScriptedDialogs dialogs;
+  EngineBinding engine(QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR));
+  frmRSA window(dialogs, engine, keyToolsDriveTable());
+  dialogs.answer(typed);
+
+  elementsOf(window).mnufilegenerateprime->trigger();
+
+  QCOMPARE(recordedCalls(), QStringList{});
+  QCOMPARE(shownMessages(dialogs),
+           QStringList{text + QStringLiteral(" | Generate prime | information")});
+}
+
 void KeyToolsTest::missingEngineLibraryGoesToTheTrap_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<QStringList>("answers");
@@ -344,11 +377,13 @@ void KeyToolsTest::keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas() {
   QVERIFY(selectInChooser(window, nfile));
   dialogs.answer(driveC(folder.filePath(QStringLiteral("cipher.txt"))));
   e.cmdencstep3->click();
+  // The run's first call after the release that begins it.
   const QStringList calls = recordedCalls();
-  QVERIFY(!calls.isEmpty());
-  QVERIFY2(calls.first().startsWith(QStringLiteral("encryptmsg(55|c:") + QDir::cleanPath(efile) +
-                                    u'|' + QStringLiteral("c:") + QDir::cleanPath(nfile) + u'|'),
-           qPrintable(calls.first()));
+  QVERIFY(calls.size() > 1);
+  QCOMPARE(calls.first(), QStringLiteral("releasefiles()"));
+  QVERIFY2(calls[1].startsWith(QStringLiteral("encryptmsg(55|c:") + QDir::cleanPath(efile) + u'|' +
+                               QStringLiteral("c:") + QDir::cleanPath(nfile) + u'|'),
+           qPrintable(calls[1]));
   QCOMPARE(dialogs.messages().last().text, QStringLiteral("File successfully encrypted"));
 }
 

@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,6 +16,7 @@
 #include <memory>
 
 #include "engine/engine_binding.h"
+#include "longwork/long_work.h"
 #include "longwork/progress_window.h"
 #include "recording_engine.h"
 #include "support/independent_prime_check.h"
@@ -41,6 +40,8 @@ class KeyToolsProgressTest : public WindowFixture {
   Q_OBJECT
 
  private slots:
+  // The progress window at a fifth of its second, so that the tests need not wait for it.
+  void initTestCase() { setProgressWindowDelay(200ms); }
   void init() {
     recording_reset();
     folder = std::make_unique<QTemporaryDir>();
@@ -77,9 +78,6 @@ class KeyToolsProgressTest : public WindowFixture {
 
   QString primeFile() const { return folder->filePath(QStringLiteral("prime.txt")); }
 
-  // Whether the engine can report its search; the real engine's tests are skipped until it can.
-  bool realEngineReports() { return engine->provides("findprimeprogress"); }
-
   std::unique_ptr<QTemporaryDir> folder;
   std::unique_ptr<EngineBinding> engine;
 };
@@ -90,7 +88,7 @@ void KeyToolsProgressTest::cancelledSearchEndsQuietlyWithinASecond() {
   recording_prime_progress(200, 50);
   const QStringList before = wizardState(*window_);
   ProgressSeen seen;
-  generatePrime(64, 1500ms, [&] { seen = lookAndCancel(*window_); });
+  generatePrime(64, 700ms, [&] { seen = lookAndCancel(*window_); });
 
   QVERIFY(seen.shown);
   QCOMPARE(seen.title, QStringLiteral("Generate prime"));
@@ -114,7 +112,7 @@ void KeyToolsProgressTest::searchThatOutlastsTheSecondGivesItsBox() {
   openOn("recordingengine", RECORDING_ENGINE_DIR);
   recording_prime_progress(30, 50);
   bool shown = false;
-  generatePrime(512, 1200ms, [&] {
+  generatePrime(512, 600ms, [&] {
     const ProgressWindow* progress = window_->findChild<ProgressWindow*>();
     shown = progress != nullptr && progress->isVisible();
   });
@@ -160,18 +158,19 @@ void KeyToolsProgressTest::slowCalculationShowsABusyBarAndItsBoxAfterwards() {
   QFETCH(QString, what);
   QFETCH(QString, outcome);
   openOn("recordingengine", RECORDING_ENGINE_DIR);
-  recording_delay(entry.toLatin1().constData(), 1800);
+  recording_delay(entry.toLatin1().constData(), 1200);
   for (const QString& answer : answers) dialogs_->answer(answer);
   QString seenTitle, seenWhat;
   bool cancelEnabled = true;
   int barMaximum = -1;
-  QTimer::singleShot(1300ms, window_.get(), [&] {
-    if (ProgressWindow* progress = window_->findChild<ProgressWindow*>()) {
-      seenTitle = progress->windowTitle();
-      seenWhat = progress->what->text();
-      cancelEnabled = progress->cancel->isEnabled();
-      barMaximum = progress->bar->maximum();
-    }
+  QTimer::singleShot(700ms, window_.get(), [&] {
+    const ProgressSeen seen = lookAtProgress(*window_);
+    if (!seen.shown) return;
+    const ProgressWindow* progress = window_->findChild<ProgressWindow*>();
+    seenTitle = seen.title;
+    seenWhat = seen.what;
+    cancelEnabled = progress->cancel->isEnabled();
+    barMaximum = progress->maximum();
   });
   (entry == u"calcn" ? ui().mnufilecalculaten : ui().mnufilefinddfrome)->trigger();
 
@@ -185,9 +184,7 @@ void KeyToolsProgressTest::slowCalculationShowsABusyBarAndItsBoxAfterwards() {
 
 void KeyToolsProgressTest::realSearchOfAFewSecondsWritesItsPrime() {
   openOn("encryptdecrypt", REAL_ENGINE_DIR);
-  if (!realEngineReports()) {
-    QSKIP("The engine library has no findprimeprogress yet; this test runs once it has.");
-  }
+  QVERIFY(engine->provides("findprimeprogress"));
   generatePrime(8192, 0ms, [] {});
 
   QCOMPARE(shownMessages(*dialogs_), QStringList{primeDone});
@@ -198,9 +195,7 @@ void KeyToolsProgressTest::realSearchOfAFewSecondsWritesItsPrime() {
 
 void KeyToolsProgressTest::realSearchCancelledWritesNothing() {
   openOn("encryptdecrypt", REAL_ENGINE_DIR);
-  if (!realEngineReports()) {
-    QSKIP("The engine library has no findprimeprogress yet; this test runs once it has.");
-  }
+  QVERIFY(engine->provides("findprimeprogress"));
   // A search of a minute or more, cancelled once the engine has reported.
   ProgressSeen seen;
   generatePrime(16384, 2500ms, [&] { seen = lookAndCancel(*window_); });

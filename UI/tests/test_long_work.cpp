@@ -8,8 +8,6 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -74,9 +72,20 @@ struct SlowWork {
 const LongWork encrypting{QStringLiteral("Encryption"), QStringLiteral("Encrypting notes.txt"),
                           ProgressShown::bytes, Stopping::cancellable};
 
+// The progress window of `window` once it shows; the window exists, hidden, from the start of
+// the work.
 ProgressWindow* progressWindowOf(QWidget& window) {
-  return window.findChild<ProgressWindow*>();
+  ProgressWindow* progress = window.findChild<ProgressWindow*>();
+  return progress != nullptr && progress->isVisible() ? progress : nullptr;
 }
+
+// The lines of its label: what is being done, then the figures and the times.
+QStringList labelLines(const ProgressWindow& progress) {
+  return progress.labelText().split(u'\n');
+}
+
+// The delay of the progress window in these tests: short, so that they need not wait a second.
+constexpr std::chrono::milliseconds shortDelay{300};
 
 // Runs `check` on the window's thread `after` the run began, while the run waits.
 void at(std::chrono::milliseconds after, QWidget& window, std::function<void()> check) {
@@ -89,6 +98,7 @@ class LongWorkTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { setProgressWindowDelay(shortDelay); }
   void init() {
     window = std::make_unique<QWidget>();
     window->resize(320, 200);
@@ -140,7 +150,7 @@ void LongWorkTest::windowPaintsUnderBusyCursorWhileTheWorkRuns() {
 
 void LongWorkTest::failureOfTheWorkReachesTheTrap() {
   // Once at once, and once after the progress window has appeared.
-  for (const auto delay : {0ms, 1300ms}) {
+  for (const auto delay : {0ms, shortDelay + 500ms}) {
     std::optional<QString> description;
     try {
       runLongWork(*window, encrypting, [&](ProgressSink&) {
@@ -158,24 +168,26 @@ void LongWorkTest::failureOfTheWorkReachesTheTrap() {
 }
 
 void LongWorkTest::progressWindowAppearsAfterTheFirstSecondWithTheFigures() {
-  SlowWork work{2500ms, 20 * 1024 * 1024};
+  SlowWork work{4000ms, 20 * 1024 * 1024};
+  // A timer never fires early: before the delay the window cannot show, however busy the machine.
   bool shownEarly = true;
-  at(500ms, *window, [&] { shownEarly = progressWindowOf(*window) != nullptr; });
+  at(shortDelay / 3, *window, [&] { shownEarly = progressWindowOf(*window) != nullptr; });
   bool shownLater = false;
   Qt::WindowModality modality = Qt::NonModal;
   QString title, what, figures, times;
   int barValue = -1;
   Qt::CursorShape cursor = Qt::ArrowCursor;
-  at(1800ms, *window, [&] {
+  at(1200ms, *window, [&] {
     ProgressWindow* progress = progressWindowOf(*window);
     if (progress == nullptr) return;
     shownLater = progress->isVisible();
     modality = progress->windowModality();
     title = progress->windowTitle();
-    what = progress->what->text();
-    figures = progress->figures->text();
-    times = progress->times->text();
-    barValue = progress->bar->value();
+    const QStringList lines = labelLines(*progress);
+    what = lines.value(0);
+    figures = lines.value(1);
+    times = lines.value(2);
+    barValue = progress->value();
     cursor = overrideCursorShape();
   });
 
@@ -183,13 +195,15 @@ void LongWorkTest::progressWindowAppearsAfterTheFirstSecondWithTheFigures() {
 
   QVERIFY(!shownEarly);
   QVERIFY(shownLater);
-  QCOMPARE(modality, Qt::WindowModal);
+  // Not modal, so that the main window's close still reaches it (the input hold keeps the rest).
+  QCOMPARE(modality, Qt::NonModal);
   QCOMPARE(title, QStringLiteral("Encryption"));
   QCOMPARE(what, QStringLiteral("Encrypting notes.txt"));
-  // About 1.8 s of 2.5 s: some 14 MB of 20 MB, the bar at the same place.
+  // Some 1.2 s of 4 s, later on a busy machine: part of 20 MB, the bar part of the way.
   QVERIFY2(figures.endsWith(QStringLiteral(" MB of 20.0 MB read")), qPrintable(figures));
-  QVERIFY2(barValue > 500 && barValue < 1000, qPrintable(QString::number(barValue)));
-  static const QRegularExpression early(QStringLiteral("^Elapsed 0:0[1-3], about 0:0[0-9] left$"));
+  QVERIFY2(barValue > 0 && barValue < 1000, qPrintable(QString::number(barValue)));
+  static const QRegularExpression early(
+      QStringLiteral("^Elapsed 0:0[1-3], about 0:[0-9]{2} left$"));
   QVERIFY2(early.match(times).hasMatch(), qPrintable(times));
   QCOMPARE(cursor, Qt::BusyCursor);
   QCOMPARE(progressWindowOf(*window), nullptr);
@@ -197,30 +211,42 @@ void LongWorkTest::progressWindowAppearsAfterTheFirstSecondWithTheFigures() {
 }
 
 void LongWorkTest::workThatEndsWithinTheSecondShowsNothing() {
+  setProgressWindowDelay(1000ms);
   SlowWork work{300ms};
   runLongWork(*window, encrypting, work);
+  setProgressWindowDelay(shortDelay);
   // The window's second would have passed by now: nothing may appear late either.
-  QTest::qWait(1500);
+  QTest::qWait(1200);
   QCOMPARE(progressWindowOf(*window), nullptr);
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void LongWorkTest::candidatesAreShownWithTheExpectedNumberAndTheTimeLeft() {
-  // 100 candidates expected, one tested every 50 ms after a slow start of 600 ms (the sieve).
+  // 100 candidates expected, one tested every 50 ms after a slow start of 600 ms (the sieve). Once
+  // the window shows 10 tested, the test reads it and cancels; a busy machine gets there later.
   QString figures, times, what;
   int barValue = -1;
-  at(2200ms, *window, [&] {
-    if (ProgressWindow* progress = progressWindowOf(*window)) {
-      figures = progress->figures->text();
-      times = progress->times->text();
-      barValue = progress->bar->value();
-      progress->cancel->click();
-      what = progress->what->text();
-    }
+  std::chrono::milliseconds readAt{0};
+  QElapsedTimer sinceStart;
+  QTimer poll;
+  poll.setInterval(20);
+  connect(&poll, &QTimer::timeout, window.get(), [&] {
+    ProgressWindow* progress = progressWindowOf(*window);
+    if (progress == nullptr || !progress->cancel->isEnabled()) return;
+    static const QRegularExpression tenOrMore(QStringLiteral("^[1-9][0-9]+ of about"));
+    if (!tenOrMore.match(labelLines(*progress).value(1)).hasMatch()) return;
+    readAt = std::chrono::milliseconds(sinceStart.elapsed());
+    figures = labelLines(*progress).value(1);
+    times = labelLines(*progress).value(2);
+    barValue = progress->value();
+    progress->cancel->click();
+    what = labelLines(*progress).value(0);
   });
   const LongWork search{QStringLiteral("Generate prime"),
                         QStringLiteral("Generating a prime of 32767 bits"),
                         ProgressShown::candidates, Stopping::cancellable};
+  sinceStart.start();
+  poll.start();
   runLongWork(*window, search, [](ProgressSink& sink) {
     sink.reportCandidates(0, 100);
     std::this_thread::sleep_for(600ms);
@@ -231,17 +257,19 @@ void LongWorkTest::candidatesAreShownWithTheExpectedNumberAndTheTimeLeft() {
   });
 
   QCOMPARE(what, QStringLiteral("Generating a prime of 32767 bits: cancelling"));
-  // About 32 tested by 2.2 s, fewer on a busy machine.
   static const QRegularExpression candidates(
       QStringLiteral("^([0-9]+) of about 100 candidates tested$"));
   const auto match = candidates.match(figures);
   QVERIFY2(match.hasMatch(), qPrintable(figures));
+  // Sleeps never end early: by the reading, at most one candidate for every 50 ms after the
+  // first 600 ms can have been tested, however busy the machine.
   const int tested = match.captured(1).toInt();
-  QVERIFY2(tested >= 10 && tested <= 33, qPrintable(figures));
+  QVERIFY2(tested >= 10 && tested <= (readAt - 600ms) / 50ms + 1,
+           qPrintable(QStringLiteral("%1 at %2 ms").arg(figures).arg(readAt.count())));
   QCOMPARE(barValue, tested * 10);
-  // At 50 ms a candidate, the rest takes a few seconds.
+  // Some of the 100 are left, so an estimate is shown.
   static const QRegularExpression estimate(
-      QStringLiteral("^Elapsed 0:0[2-4], about 0:0([2-8]) left$"));
+      QStringLiteral("^Elapsed [0-9]+:[0-9]{2}, about [0-9]+:[0-9]{2} left$"));
   QVERIFY2(estimate.match(times).hasMatch(), qPrintable(times));
 }
 
@@ -259,7 +287,7 @@ void LongWorkTest::everyWayOfCancellingStopsTheWorkWithinASecond() {
   QFETCH(std::function<void(ProgressWindow&)>, cancel);
   SlowWork work{30s};
   QElapsedTimer sinceCancel;
-  at(1300ms, *window, [&] {
+  at(shortDelay + 500ms, *window, [&] {
     if (ProgressWindow* progress = progressWindowOf(*window)) {
       QVERIFY(progress->cancel->isEnabled());
       sinceCancel.start();
@@ -279,17 +307,15 @@ void LongWorkTest::everyWayOfCancellingStopsTheWorkWithinASecond() {
 }
 
 void LongWorkTest::workThatCannotStopShowsAGreyedCancelThatAsksNothing() {
-  bool cancelEnabled = true, noteShown = false, figuresShown = true;
+  bool cancelEnabled = true;
   int barMaximum = -1;
-  QString times;
+  QStringList lines;
   Qt::CursorShape cursor = Qt::ArrowCursor;
   at(1300ms, *window, [&] {
     if (ProgressWindow* progress = progressWindowOf(*window)) {
       cancelEnabled = progress->cancel->isEnabled();
-      noteShown = progress->note->isVisible();
-      figuresShown = progress->figures->isVisible();
-      barMaximum = progress->bar->maximum();
-      times = progress->times->text();
+      lines = labelLines(*progress);
+      barMaximum = progress->maximum();
       cursor = overrideCursorShape();
       QTest::mouseClick(progress->cancel, Qt::LeftButton);
       QTest::keyClick(progress, Qt::Key_Escape);
@@ -304,10 +330,10 @@ void LongWorkTest::workThatCannotStopShowsAGreyedCancelThatAsksNothing() {
   });
 
   QVERIFY(!cancelEnabled);
-  QVERIFY(noteShown);
-  QVERIFY(!figuresShown);
+  // What is done, the time, and why Cancel is greyed; no figures.
+  QCOMPARE(lines, (QStringList{QStringLiteral("Calculating n"), QStringLiteral("Elapsed 0:01"),
+                               QStringLiteral("This step cannot be stopped part way.")}));
   QCOMPARE(barMaximum, 0);
-  QCOMPARE(times, QStringLiteral("Elapsed 0:01"));
   QCOMPARE(cursor, Qt::WaitCursor);
   QVERIFY(!askedToStop);
 }

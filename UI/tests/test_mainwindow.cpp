@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "display/decrypted_text_view.h"
@@ -81,6 +82,7 @@ class TestMainWindow : public WindowFixture {
   void framesLieBehindAndNextButtonsStack();
   void tabOrderFollowsTheTable();
   void noButtonIsADefault();
+  void windowHasAFixedSizeAndNoMaximizeButton();
   void menusHoldTheirItems();
   void everyElementHasAnAccessibleName();
   void resetRightAfterStartUpChangesNothing();
@@ -260,6 +262,19 @@ void TestMainWindow::noButtonIsADefault() {
   for (QPushButton* button : window_->centralWidget()->findChildren<QPushButton*>()) {
     QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
   }
+}
+
+// Nothing in the window follows its size: the window manager is told so by a minimum size equal
+// to the maximum, and the title bar has minimize and close but no maximize button.
+void TestMainWindow::windowHasAFixedSizeAndNoMaximizeButton() {
+  showAndActivate();
+  QCOMPARE(window_->minimumSize(), window_->maximumSize());
+  QCOMPARE(window_->size(), window_->minimumSize());
+  const Qt::WindowFlags flags = window_->windowHandle()->flags();
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowTitleHint));
 }
 
 void TestMainWindow::menusHoldTheirItems() {

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <functional>
 
@@ -55,6 +58,7 @@ class TestQtDialogs : public QObject {
   void boxIsAsWideAsItsTitleNeeds_data();
   void boxIsAsWideAsItsTitleNeeds();
   void promptIsAsWideAsItsTitleNeeds();
+  void longMessageWrapsBetweenWords();
   void promptReturnsTheTypedTextOrNothing_data();
   void promptReturnsTheTypedTextOrNothing();
 };
@@ -89,13 +93,58 @@ void TestQtDialogs::messageBoxShowsTextTitleAndIcon() {
                QCOMPARE(box->parentWidget(), &owner);
                QCOMPARE(box->windowTitle(), shownTitle);
                QCOMPARE(int(box->icon()), shownIcon);
-               QCOMPARE(box->text(), text);
+               // Shown as it is, with word joiners in a path only (see
+               // longMessageWrapsBetweenWords).
+               QCOMPARE(box->text().remove(QChar(0x2060)), text);
                // A file name that looks like markup is shown as it is.
                QCOMPARE(box->textFormat(), Qt::PlainText);
                QCOMPARE(box->buttons().size(), 1);
                QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
                box->buttons().first()->click();
              });
+}
+
+// A message too long for one line wraps between words, never inside a path: each line but the
+// last ends at a space, as the box's label lays the text out at its width.
+void TestQtDialogs::longMessageWrapsBetweenWords() {
+  QWidget owner;
+  owner.show();
+  QtDialogs dialogs;
+  dialogs.setOwner(&owner);
+  const QString path = QStringLiteral("c:\\tmp\\rsa-tests\\folder-of-the-run\\notes-decrypted.txt");
+  const QString text = QStringLiteral(
+                           "The output file %1 is the cipher file (%1); writing it would destroy "
+                           "that file. Choose another output file.")
+                           .arg(path);
+  whileModal(
+      [&] {
+        dialogs.showMessage(text, QStringLiteral("Decryption error"), MessageIcon::exclamation);
+      },
+      [&](QWidget* modal) {
+        auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label != nullptr && label->wordWrap());
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        QTextOption wrapping = document.defaultTextOption();
+        wrapping.setWrapMode(QTextOption::WordWrap);
+        document.setDefaultTextOption(wrapping);
+        document.setPlainText(label->text());
+        document.setTextWidth(label->contentsRect().width());
+        document.size();
+        int lines = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+          const QTextLayout* layout = block.layout();
+          for (int index = 0; index + 1 < layout->lineCount(); ++index) {
+            const QTextLine line = layout->lineAt(index);
+            const QString row = block.text().mid(line.textStart(), line.textLength());
+            QVERIFY2(row.endsWith(u' '), qPrintable(QString(row).remove(QChar(0x2060))));
+          }
+          lines += layout->lineCount();
+        }
+        QVERIFY2(lines >= 2, "the message did not wrap");
+        qobject_cast<QMessageBox*>(modal)->buttons().first()->click();
+      });
 }
 
 void TestQtDialogs::boxIsAsWideAsItsTitleNeeds_data() {
@@ -126,7 +175,9 @@ void TestQtDialogs::boxIsAsWideAsItsTitleNeeds() {
              [&](QWidget* modal) {
                auto* box = qobject_cast<QMessageBox*>(modal);
                QVERIFY(box != nullptr);
-               QCOMPARE(box->text(), text);
+               // Shown as it is, with word joiners in a path only (see
+               // longMessageWrapsBetweenWords).
+               QCOMPARE(box->text().remove(QChar(0x2060)), text);
                width = box->width();
                box->buttons().first()->click();
              });

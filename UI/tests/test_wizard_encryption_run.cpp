@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "engine/engine_binding.h"
 #include "failures/runtime_failure.h"
@@ -52,7 +54,7 @@ class TestWizardEncryptionRun : public QObject {
   // The calls expected for lines of character codes, and the release of the files that ends
   // every run which reached the engine.
   QStringList callsFor(const QList<QList<int>>& lines) const {
-    QStringList calls;
+    QStringList calls{releaseCall};
     for (const QList<int>& line : lines) {
       for (int code : line) calls << encryptCall(code);
       calls << putenterCall();
@@ -107,8 +109,8 @@ class TestWizardEncryptionRun : public QObject {
   void longestLineIsEncryptedAndALongerOneEndsTheRun() {
     const QByteArray longest(32767, 'x');
     QCOMPARE(encryptFile(engine_, table_, filesFor(longest + "\r\n")), RunOutcome::completed);
-    QCOMPARE(recording_call_count(), 32769);
-    QCOMPARE(recordedCalls().sliced(32767), (QStringList{putenterCall(), releaseCall}));
+    QCOMPARE(recording_call_count(), 32770);
+    QCOMPARE(recordedCalls().sliced(32768), (QStringList{putenterCall(), releaseCall}));
 
     // The earlier lines are written; nothing of the long line is.
     recording_reset();
@@ -127,19 +129,21 @@ class TestWizardEncryptionRun : public QObject {
     const QString failure = failureOf(files);
     QVERIFY2(failure.startsWith(QStringLiteral("Overflow: line 1 ")), qPrintable(failure));
     QVERIFY2(failure.contains(QStringLiteral("32768")), qPrintable(failure));
-    QCOMPARE(recordedCalls(), QStringList{releaseCall});
+    QCOMPARE(recordedCalls(), (QStringList{releaseCall, releaseCall}));
   }
 
   void engineFailureStopsAtOnce() {
     recording_answer_next("encryptmsg", 0);
     recording_answer_next("encryptmsg", ENCRYPTDECRYPT_FAILED);
     QCOMPARE(encryptFile(engine_, table_, filesFor("abc\r\nd")), RunOutcome::engineFailure);
-    QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), encryptCall(98), releaseCall}));
+    QCOMPARE(recordedCalls(),
+             (QStringList{releaseCall, encryptCall(97), encryptCall(98), releaseCall}));
 
     recording_reset();
     recording_answer_next("putenter", ENCRYPTDECRYPT_FAILED);
     QCOMPARE(encryptFile(engine_, table_, filesFor("a\r\nb")), RunOutcome::engineFailure);
-    QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), putenterCall(), releaseCall}));
+    QCOMPARE(recordedCalls(),
+             (QStringList{releaseCall, encryptCall(97), putenterCall(), releaseCall}));
   }
 
   // Any other answer than 1 is success.
@@ -173,7 +177,8 @@ class TestWizardEncryptionRun : public QObject {
     QCOMPARE(failureOf(files).isEmpty(), !trapped);
     const QStringList calls = recordedCalls();
     QVERIFY(calls.size() > 1);
-    QCOMPARE(calls.count(releaseCall), 1);
+    QCOMPARE(calls.count(releaseCall), 2);
+    QCOMPARE(calls.first(), releaseCall);
     QCOMPARE(calls.last(), releaseCall);
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
   }
@@ -205,19 +210,35 @@ class TestWizardEncryptionRun : public QObject {
   // With pacing, the observer hears from a run of cheap steps about once an interval, neither
   // more often nor starved by the steps between two reads of the clock; a cancel ends it soon.
   void pacingReportsAboutOnceAnInterval() {
-    int reports = 0;
+    using Clock = std::chrono::steady_clock;
+    // Each report is known to fall within the step that made it: from just before the step to
+    // just after it.
+    struct Bracket {
+      Clock::time_point before, after;
+    };
+    std::vector<Bracket> reports;
+    int reported = 0;
     bool cancel = false;
     RunProgress progress;
     progress.interval = std::chrono::milliseconds(20);
-    progress.report = [&](qint64, qint64) { ++reports; };
+    progress.report = [&](qint64, qint64) { ++reported; };
     progress.cancelRequested = [&] { return cancel; };
     ProgressPacer pacer(&progress, 100, QStringLiteral("stopped"));
-    const auto start = std::chrono::steady_clock::now();
+    // Reports keep coming while the run steps, however the machine schedules it, and no two come
+    // closer than the interval.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
     qint64 steps = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
+    while (reports.size() < 4 && Clock::now() < deadline) {
+      const auto before = Clock::now();
       pacer.step(++steps);
+      if (reported > static_cast<int>(reports.size())) reports.push_back({before, Clock::now()});
     }
-    QVERIFY2(reports >= 3 && reports <= 16, qPrintable(QString::number(reports)));
+    QCOMPARE(reports.size(), std::size_t{4});
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+      QVERIFY2(reports[i].after - reports[i - 1].before >= progress.interval,
+               qPrintable(
+                   QStringLiteral("reports %1 and %2 closer than the interval").arg(i).arg(i + 1)));
+    }
 
     cancel = true;
     const QString failure = ::failureOf([&] {
@@ -239,7 +260,8 @@ class TestWizardEncryptionRun : public QObject {
     const QString failure =
         ::failureOf([&] { encryptFile(engine_, table_, filesFor("abcd\r\n"), &progress); });
     QCOMPARE(failure, QStringLiteral("Encryption cancelled by the user"));
-    QCOMPARE(recordedCalls(), (QStringList{encryptCall(97), encryptCall(98), releaseCall}));
+    QCOMPARE(recordedCalls(),
+             (QStringList{releaseCall, encryptCall(97), encryptCall(98), releaseCall}));
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
     // The output the run made empty and filled in part has gone with it.
     QVERIFY(!QFileInfo::exists(native("out.txt")));

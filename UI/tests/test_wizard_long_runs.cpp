@@ -21,8 +21,19 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "display/decrypted_text_view.h"
+#include "drives/system_drives.h"
 #include "engine/engine_binding.h"
 #include "longwork/progress_window.h"
 #include "recording_engine.h"
@@ -48,6 +59,63 @@ const QString encryptionCancelled =
     QStringLiteral("Encryption cancelled by the user | Encryption error | exclamation");
 const QString decryptionCancelled =
     QStringLiteral("Decryption cancelled by the user | Decryption error | exclamation");
+
+// As root the test mounts volumes in a mount table of its own, taken before main while the process
+// has one thread, so that tests running beside it in other processes see no change.
+const bool ownMountTable = [] {
+  if (::geteuid() != 0) return false;
+  return ::unshare(CLONE_NEWNS) == 0 &&
+         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}();
+
+// A tmpfs over a folder for the length of a scope.
+class MountedFolder {
+ public:
+  explicit MountedFolder(const QString& folder) : folder_(QFile::encodeName(folder)) {
+    mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=16m") == 0;
+    if (!mounted_) reason_ = QString::fromLocal8Bit(std::strerror(errno));
+  }
+  MountedFolder(const MountedFolder&) = delete;
+  MountedFolder& operator=(const MountedFolder&) = delete;
+  ~MountedFolder() {
+    if (mounted_) ::umount2(folder_.constData(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  QString reason() const { return QStringLiteral("cannot mount here: ") + reason_; }
+
+ private:
+  QByteArray folder_;
+  bool mounted_ = false;
+  QString reason_;
+};
+
+// Two volume folders under /media whose mount points want the same letter, not `taken`: `first`
+// sorts before `second`, and mounted beside it takes the letter from it.
+struct RivalVolumes {
+  QString first;
+  QString second;
+};
+
+RivalVolumes rivalVolumes(char taken) {
+  for (int n = 0;; ++n) {
+    const QString second = QStringLiteral("/media/rel-x%1").arg(n);
+    const char letter = drives::preferredLetter(second.toStdString());
+    if (letter == taken) continue;
+    for (int m = 0; m < 1000; ++m) {
+      const QString first = QStringLiteral("/media/rel-a%1").arg(m);
+      if (drives::preferredLetter(first.toStdString()) == letter) return {first, second};
+    }
+  }
+}
+
+// What a real run may take in place of the usual: the machine's drives (`drives`), another cipher
+// file (`output`), the textbook key in place of the 2048-bit one (small tokens, for a small
+// volume).
+struct RealRunSetup {
+  DriveTableSource* drives = nullptr;
+  QString output;
+  bool textbookKey = false;
+};
 
 // One run of a wizard over a source of `characters` characters, each costing the engine
 // `delayMs` in its one call.
@@ -353,13 +421,20 @@ class TestWizardLongRuns : public WindowFixture {
   // 2048-bit key copied to `keys`: seconds of engine work. `during` runs on the window's thread
   // `after` the last "Next >>" is clicked, while the run goes on.
   void runRealEncryption(const QString& keys, std::chrono::milliseconds after,
-                         std::function<void()> during) {
+                         std::function<void()> during, const RealRunSetup& setup = {}) {
     closeWindow();
-    openWindow(realEngine_, testDriveTable(folder_.path()));
+    if (setup.drives != nullptr) {
+      openWindow(realEngine_, *setup.drives);
+    } else {
+      openWindow(realEngine_, testDriveTable(folder_.path()));
+    }
     for (const char* name : {"e.txt", "n.txt"}) {
       const QString key = QDir(keys).filePath(QString::fromLatin1(name));
       QVERIFY(
           QFile::copy(QStringLiteral(UI_TEST_DATA "/key2048/") + QString::fromLatin1(name), key));
+      if (setup.textbookKey) {
+        writeFile(key, name == std::string_view("e.txt") ? textbook::eFile : textbook::nFile);
+      }
       // A key file written long before the run, as a real one is: the engine reads a fresh one
       // again at every call.
       QFile file(key);
@@ -375,7 +450,7 @@ class TestWizardLongRuns : public WindowFixture {
     click(ui().cmdencstep2);
     selectOrFail(*window_, QDir(keys).filePath(QStringLiteral("n.txt")));
     dialogs_->clear();
-    dialogs_->answer(typed("big.cipher"));
+    dialogs_->answer(setup.output.isEmpty() ? typed("big.cipher") : setup.output);
     QTimer::singleShot(after, window_.get(), std::move(during));
     click(ui().cmdencstep3);
   }
@@ -401,6 +476,54 @@ class TestWizardLongRuns : public WindowFixture {
       QCOMPARE(descriptorsUnder(folder_.path()).join(u' '), QString());
       QCOMPARE(descriptorsUnder(keys.path()).join(u' '), QString());
     }
+  }
+
+  // A drive letter that comes to stand for another volume during a real run: a volume whose mount
+  // point sorts first and wants the same letter is mounted, and the drive table follows as the
+  // mount table announces it. The engine's appends fail from then on, so the run reports the
+  // failure instead of a success over a cipher file split between two volumes.
+  void realEncryptionToADriveWhoseLetterMoves() {
+    if (!ownMountTable) QSKIP("mounting needs root and a mount table of the test's own");
+    MountedFolder media("/media");
+    if (!media.mounted()) QSKIP(qPrintable(media.reason()));
+    const RivalVolumes rivals = rivalVolumes(drives::preferredLetter("/media"));
+    QVERIFY(QDir().mkpath(rivals.first) && QDir().mkpath(rivals.second));
+    MountedFolder second(rivals.second);
+    QVERIFY2(second.mounted(), qPrintable(second.reason()));
+    const char letter = drives::preferredLetter(rivals.second.toStdString());
+    auto tableWith = [](std::vector<drives::Drive> volumes) {
+      volumes.insert(volumes.begin(), drives::Drive{'c', "/", drives::DriveState::ready, ""});
+      return drives::DriveTable(std::move(volumes));
+    };
+    ChangingDriveTable drives(
+        tableWith({{letter, rivals.second.toStdString(), drives::DriveState::ready, " [x]"}}));
+    QTemporaryDir keys;
+    QVERIFY(keys.isValid());
+    std::unique_ptr<MountedFolder> first;
+    ProgressSeen seen;
+    runRealEncryption(
+        keys.path(), 1500ms,
+        [&] {
+          seen = lookAtProgress(*window_);
+          first = std::make_unique<MountedFolder>(rivals.first);
+          // The letter that sorts first keeps its preferred letter; the other takes the next one.
+          drives.set(
+              tableWith({{letter, rivals.first.toStdString(), drives::DriveState::ready, " [a]"},
+                         {static_cast<char>(letter == 'z' ? 'd' : letter + 1),
+                          rivals.second.toStdString(), drives::DriveState::ready, " [x]"}}));
+        },
+        {&drives, QStringLiteral("%1:\\big.cipher").arg(QChar::fromLatin1(letter)), true});
+    if (QTest::currentTestFailed()) return;
+
+    QVERIFY2(seen.shown, "the run ended before the letter moved");
+    QVERIFY2(first && first->mounted(), qPrintable(first ? first->reason() : QString()));
+    QCOMPARE(takeMessages(*dialogs_),
+             QStringList{QStringLiteral("Wrong file path | Encrypt message | information")});
+    QVERIFY(!QFileInfo::exists(rivals.first + QStringLiteral("/big.cipher")));
+    const QByteArray cipher = readFile(rivals.second + QStringLiteral("/big.cipher"));
+    QVERIFY(!cipher.isEmpty());
+    QVERIFY(cipher.endsWith('+') || cipher.endsWith("\r\n"));
+    closeWindow();
   }
 
   // The file to encrypt saved over in place at its own size under a real run, as `cat edited.txt >

@@ -221,7 +221,8 @@ class TestWizardSteps : public WindowFixture {
     dialogs_->answer(typed("out.txt"));
     click(ui().cmdencstep3);
     QCOMPARE(takeMessages(*dialogs_), QStringList{wrongFilePathEnc});
-    QCOMPARE(recording_call_count(), 3);
+    // The release that begins the run, the two calls, the release that ends it.
+    QCOMPARE(recording_call_count(), 4);
     QCOMPARE(recordedCalls().last(), QStringLiteral("releasefiles()"));
     // Not reset: no "Next >>", "Go" disabled, the paths kept in their engine form.
     QCOMPARE(wizardState(*window_), (QStringList{"go disabled", nCaption, "text hidden/hidden"}));
@@ -291,7 +292,7 @@ class TestWizardSteps : public WindowFixture {
     dialogs_->answer(typed("out.txt"));
     click(ui().cmdencstep3);
     QCOMPARE(takeMessages(*dialogs_).last(), encrypted);
-    QCOMPARE(recording_call_count(), 3);
+    QCOMPARE(recording_call_count(), 4);
   }
 
   void decryptionTrapThenNewRun() {

@@ -148,7 +148,7 @@ double writeFloor(const BenchKey& key, const std::vector<std::string>& lines, bo
 }
 
 double encryptText(const BenchKey& key, const std::vector<std::string>& lines) {
-  std::ofstream(key.cipher, std::ios::trunc);  // the program creates the cipher file empty
+  std::ofstream(key.cipher, std::ios::trunc).close();  // the program creates the cipher file empty
   const auto start = std::chrono::steady_clock::now();
   for (const std::string& line : lines) {
     for (const char c : line) {

@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "call_counts.h"
 #include "checking_modes.h"
+#include "held_files.h"
 #include "temporary_folder.h"
 
 namespace engine {
@@ -34,6 +36,7 @@ using testing::writeFile;
 class CipherFileAppenderTest : public CheckingModeTest {
  protected:
   CipherFileAppender appender{watcher.get()};
+  const testing::CountedCalls calls;
 };
 
 INSTANTIATE_TEST_SUITE_P(, CipherFileAppenderTest,
@@ -44,11 +47,12 @@ INSTANTIATE_TEST_SUITE_P(, CipherFileAppenderTest,
 TEST_P(CipherFileAppenderTest, KeepsItsFileThroughItsOwnAppends) {
   const fs::path cipher = folder / "cipher.txt";
   writeFile(cipher, "");
-  for (const char* text : {"1+", "2+", "3+", "\r\n"}) ASSERT_TRUE(appender.append(cipher, text));
+  for (const char* text : {"1+", "2+", "3+"}) ASSERT_TRUE(appender.append(cipher, text));
+  ASSERT_TRUE(appender.append(cipher, "\r\n", Hold::closeAfter));
   EXPECT_EQ(readFile(cipher), "1+2+3+\r\n");
-  // A stat before each append but the first, unless watched; one open for the run.
-  EXPECT_EQ(appender.pathChecks(), watched() ? 0u : 3u);
-  EXPECT_EQ(appender.opens(), 1u);
+  // A stat before each append but the first, unless watched; one open for the line.
+  EXPECT_EQ(calls.pathStats(), watched() ? 0u : 3u);
+  EXPECT_EQ(calls.appendOpens(), 1u);
 }
 
 TEST_P(CipherFileAppenderTest, CreatesAMissingFileAndKeepsIt) {
@@ -56,14 +60,30 @@ TEST_P(CipherFileAppenderTest, CreatesAMissingFileAndKeepsIt) {
   for (const char* text : {"1+", "2+", "3+", "4+"}) ASSERT_TRUE(appender.append(cipher, text));
   EXPECT_EQ(readFile(cipher), "1+2+3+4+");
   // Watched from the second append on, once there is a file to watch.
-  EXPECT_EQ(appender.pathChecks(), watched() ? 1u : 3u);
+  EXPECT_EQ(calls.pathStats(), watched() ? 1u : 3u);
+}
+
+// Between lines no descriptor is held, so that a volume can be unmounted; a watch does not keep
+// it busy, and saves the next line's open a new one.
+TEST_P(CipherFileAppenderTest, LetsGoOfItsFileAtEachLineEnd) {
+  const fs::path cipher = folder / "cipher.txt";
+  writeFile(cipher, "0+");
+  for (int line = 0; line < 3; ++line) {
+    ASSERT_TRUE(appender.append(cipher, "1+"));
+    EXPECT_FALSE(testing::descriptorsInto(folder.path()).empty());
+    ASSERT_TRUE(appender.append(cipher, "\r\n", Hold::closeAfter));
+    EXPECT_EQ(testing::descriptorsInto(folder.path()), std::vector<std::string>{})
+        << "after line " << line;
+  }
+  EXPECT_EQ(readFile(cipher), "0+1+\r\n1+\r\n1+\r\n");
+  EXPECT_EQ(calls.appendOpens(), 3u);
 }
 
 // Changes to folder/a/cipher.txt within a run, after the run's first append.
 struct Change {
   const char* name;
   std::function<void(const fs::path& folder)> apply;
-  bool leavesAnEmptyFile;  // at the path: the start of a new run once the appender has let go
+  bool leavesAnEmptyFile;  // at the path: the next run of a caller that never ends its runs
   const char* where;       // the file that a new run reaches through the path
   bool keepsTheRun;        // that file still begins with what the run wrote
   const char* expected;    // what follows in it after the new run's append
@@ -119,27 +139,27 @@ const Change changesWithinARun[] = {
      true, "other.txt", false, "2+"},
 };
 
-// Within a run the append that finds the change fails and writes nowhere, whether the run has just
-// ended a line or not; the next run follows the path wherever it leads. Once the appender has let
-// go, an empty file at the path is that next run.
+// Within a run the append that finds the change fails and writes nowhere, and so does the next
+// one, whether the run has just ended a line or not; once the run has ended the next one follows
+// the path wherever it leads. For a caller that has never ended a run, an empty file at the path
+// is its next run.
 TEST_P(CipherFileAppenderTest, FailsWithinARunForAFileNotAsTheRunLeftIt) {
-  for (const char* ran : {"1+", "1+\r\n"}) {
-    for (const bool idleBetween : {false, true}) {
+  for (const Hold ran : {Hold::keepOpen, Hold::closeAfter}) {
+    for (const bool endsItsRuns : {true, false}) {
       for (const Change& change : changesWithinARun) {
-        const std::string name =
-            std::string(change.name) +
-            (std::string_view(ran).ends_with('\n') ? ", after a line break" : "") +
-            (idleBetween ? ", while let go" : "");
+        const std::string name = std::string(change.name) +
+                                 (ran == Hold::closeAfter ? ", after a line break" : "") +
+                                 (endsItsRuns ? "" : ", for a caller that never ends a run");
         TemporaryFolder scene;
         fs::create_directory(scene / "a");
         writeFile(scene / "a/cipher.txt", "");
         CipherFileAppender fresh(watcher.get());
-        ASSERT_TRUE(fresh.append(scene / "a/cipher.txt", ran)) << name;
-        if (idleBetween) fresh.letGo();
+        if (endsItsRuns) fresh.endRuns();
+        ASSERT_TRUE(fresh.append(scene / "a/cipher.txt", "1+", ran)) << name;
         change.apply(scene.path());
         const std::string expected =
-            (change.keepsTheRun ? std::string(ran) : std::string()) + change.expected;
-        if (idleBetween && change.leavesAnEmptyFile) {
+            (change.keepsTheRun ? std::string("1+") : std::string()) + change.expected;
+        if (!endsItsRuns && change.leavesAnEmptyFile) {
           EXPECT_TRUE(fresh.append(scene / "a/cipher.txt", "2+")) << name;
           EXPECT_EQ(readFile(scene / change.where), expected) << name;
           continue;
@@ -149,6 +169,7 @@ TEST_P(CipherFileAppenderTest, FailsWithinARunForAFileNotAsTheRunLeftIt) {
           if (entry.is_regular_file()) before[entry.path()] = readFile(entry.path());
         }
         EXPECT_FALSE(fresh.append(scene / "a/cipher.txt", "2+")) << name;
+        EXPECT_FALSE(fresh.append(scene / "a/cipher.txt", "3+")) << name << ", again";
         for (const auto& [path, text] : before) EXPECT_EQ(readFile(path), text) << name << path;
         EXPECT_EQ(fs::exists(scene / "a/cipher.txt"), before.count(scene / "a/cipher.txt") > 0)
             << name;
@@ -160,66 +181,76 @@ TEST_P(CipherFileAppenderTest, FailsWithinARunForAFileNotAsTheRunLeftIt) {
   }
 }
 
-TEST_P(CipherFileAppenderTest, AFailedAppendEndsTheRun) {
-  const fs::path cipher = folder / "cipher.txt";
-  ASSERT_TRUE(appender.append(cipher, "1+"));
-  fs::remove(cipher);
-  EXPECT_FALSE(appender.append(cipher, "2+"));
-  EXPECT_FALSE(fs::exists(cipher));
-  ASSERT_TRUE(appender.append(cipher, "3+"));
-  EXPECT_EQ(readFile(cipher), "3+");
-}
-
 // Runs one after another on the same path with no endRuns between, as a caller makes them that
-// knows only the six entry points: each new run begins once the appender has let go, on the same
-// file emptied or on a new empty one, and its first append there takes the file as its own, so
-// that emptying it again within the run fails.
-TEST_P(CipherFileAppenderTest, StartsAgainOnAnEmptyFileAtThePathOnlyOnceLetGo) {
+// knows only the six entry points: each new run begins on the file emptied or on a new empty one,
+// at once, and its first append takes the file as its own. Once the caller has ended a run, an
+// emptied file fails like any other change.
+TEST_P(CipherFileAppenderTest, StartsAgainOnAnEmptyFileOnlyForACallerThatNeverEndsItsRuns) {
   const fs::path cipher = folder / "cipher.txt";
+  writeFile(cipher, "");
   ASSERT_TRUE(appender.append(cipher, "1+"));
-  ASSERT_TRUE(appender.append(cipher, "\r\n"));
-  appender.letGo();
+  ASSERT_TRUE(appender.append(cipher, "\r\n", Hold::closeAfter));
   writeFile(cipher, "");
   ASSERT_TRUE(appender.append(cipher, "2+"));
-  appender.letGo();
   writeFile(folder / "new.txt", "");
   fs::rename(folder / "new.txt", cipher);
   ASSERT_TRUE(appender.append(cipher, "3+"));
-  ASSERT_TRUE(appender.append(cipher, "\r\n"));
+  ASSERT_TRUE(appender.append(cipher, "\r\n", Hold::closeAfter));
   EXPECT_EQ(readFile(cipher), "3+\r\n");
+  writeFile(cipher, "4+");
+  EXPECT_FALSE(appender.append(cipher, "5+")) << "a file that is not empty is no new run";
+
+  appender.endRuns();
   writeFile(cipher, "");
-  EXPECT_FALSE(appender.append(cipher, "4+"));
+  ASSERT_TRUE(appender.append(cipher, "6+"));
+  writeFile(cipher, "");
+  EXPECT_FALSE(appender.append(cipher, "7+"));
   EXPECT_EQ(readFile(cipher), "");
 }
 
-TEST_P(CipherFileAppenderTest, GoesOnAfterLettingGoWhereTheFileIsAsTheRunLeftIt) {
-  const fs::path cipher = folder / "cipher.txt";
-  writeFile(cipher, "0+");
-  ASSERT_TRUE(appender.append(cipher, "1+"));
-  appender.letGo();
-  ASSERT_TRUE(appender.append(cipher, "2+"));
-  appender.letGo();
-  appender.letGo();
-  ASSERT_TRUE(appender.append(cipher, "\r\n"));
-  EXPECT_EQ(readFile(cipher), "0+1+2+\r\n");
-  EXPECT_EQ(appender.opens(), 3u);
-}
-
-TEST_P(CipherFileAppenderTest, KeepsADescriptorPerFileForFilesWrittenInTurn) {
+TEST_P(CipherFileAppenderTest, KeepsARecordOfEveryFileItWrites) {
+  appender.endRuns();
   std::vector<fs::path> files;
-  for (std::size_t index = 0; index < CipherFileAppender::maxRuns; ++index) {
+  files.reserve(20);
+  for (int index = 0; index < 20; ++index) {
     files.push_back(folder / ("cipher" + std::to_string(index) + ".txt"));
   }
   for (int round = 0; round < 10; ++round) {
-    for (const fs::path& file : files) ASSERT_TRUE(appender.append(file, "1+"));
+    if (round == 5) {
+      EXPECT_EQ(calls.appendOpens(), files.size()) << "one descriptor each, held within the line";
+      fs::resize_file(files.front(), 0);
+    }
+    for (const fs::path& file : files) {
+      EXPECT_EQ(appender.append(file, "1+"), round < 5 || file != files.front()) << round;
+    }
   }
-  EXPECT_EQ(appender.opens(), files.size());
-  for (const fs::path& file : files) EXPECT_EQ(readFile(file), "1+1+1+1+1+1+1+1+1+1+");
-  // One more file than the set holds: the oldest run is forgotten, and starts again.
-  ASSERT_TRUE(appender.append(folder / "one-more.txt", "1+"));
-  fs::resize_file(files.front(), 0);
-  EXPECT_TRUE(appender.append(files.front(), "2+"));
-  EXPECT_EQ(readFile(files.front()), "2+");
+  EXPECT_EQ(readFile(files.front()), "");
+  EXPECT_EQ(readFile(files.back()), "1+1+1+1+1+1+1+1+1+1+");
+}
+
+// A drive letter that comes to stand for another volume within a run: the name leads to another
+// file, or to none, and the run's appends fail there, creating nothing, until it leads back.
+TEST_P(CipherFileAppenderTest, FailsWhereTheNameLeadsToAnotherFile) {
+  appender.endRuns();
+  fs::create_directory(folder / "first");
+  fs::create_directory(folder / "second");
+  const std::string name = "v:/cipher.txt";
+  const fs::path first = folder / "first/cipher.txt";
+  const fs::path second = folder / "second/cipher.txt";
+  writeFile(first, "");
+  ASSERT_TRUE(appender.append(name, first, "1+", Hold::keepOpen));
+  EXPECT_FALSE(appender.append(name, second, "2+", Hold::keepOpen));
+  EXPECT_FALSE(fs::exists(second));
+  writeFile(second, "");
+  EXPECT_FALSE(appender.append(name, second, "2+", Hold::closeAfter));
+  writeFile(second, "x");
+  EXPECT_FALSE(appender.append(name, second, "2+", Hold::keepOpen));
+  ASSERT_TRUE(appender.append(name, first, "2+", Hold::keepOpen));
+  // Another way to the same file is the same file.
+  fs::remove(second);
+  fs::create_hard_link(first, second);
+  ASSERT_TRUE(appender.append(name, second, "3+", Hold::closeAfter));
+  EXPECT_EQ(readFile(first), "1+2+3+");
 }
 
 TEST_P(CipherFileAppenderTest, FailsOnceItsFolderIsGone) {
@@ -240,7 +271,7 @@ TEST_P(CipherFileAppenderTest, SeesALinkedFolderTurnedElsewhereAtEveryAppend) {
   fs::create_directory_symlink(folder / "second", folder / "new-link");
   fs::rename(folder / "new-link", folder / "link");
   EXPECT_FALSE(appender.append(cipher, "3+"));
-  EXPECT_EQ(appender.pathChecks(), 2u);
+  EXPECT_EQ(calls.pathStats(), 2u);
   appender.endRuns();
   ASSERT_TRUE(appender.append(cipher, "3+"));
   EXPECT_EQ(readFile(folder / "first/cipher.txt"), "1+2+");
@@ -252,6 +283,7 @@ TEST_P(CipherFileAppenderTest, SeesALinkedFolderTurnedElsewhereAtEveryAppend) {
 int readOnlyScenario(const fs::path& folder, PathWatcher* watcher) {
   CipherFileAppender appender(watcher);
   const fs::path cipher = folder / "cipher.txt";
+  appender.endRuns();
   if (!appender.append(cipher, "1+")) return 1;
   fs::permissions(cipher, fs::perms::owner_read);
   if (appender.append(cipher, "2+")) return 2;

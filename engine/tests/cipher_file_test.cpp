@@ -9,8 +9,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "encryptdecrypt.h"
 #include "held_files.h"
@@ -56,9 +58,14 @@ bool wholeTokensAndLineBreaks(const std::string& text) {
   return true;
 }
 
+// The test's thread says when its runs end, as the program does: every change within a run fails.
+// The cases of a caller that knows only the six entry points run on threads of their own.
 class CipherFile : public KeyFilesTest {
  protected:
-  void SetUp() override { key = writeKey(tableKey("textbook")); }
+  void SetUp() override {
+    key = writeKey(tableKey("textbook"));
+    ASSERT_EQ(releasefiles(), ENCRYPTDECRYPT_OK);
+  }
   int16_t encrypt65(const std::string& cipher) {
     return encryptmsg(65, key.e.c_str(), key.n.c_str(), cipher.c_str());
   }
@@ -158,19 +165,71 @@ TEST_F(CipherFile, FailsWithinARunForAnEmptyFileInPlaceAfterALineBreak) {
   }
 }
 
-// A caller that knows only the six entry points never calls releasefiles: once the engine has let
-// go by itself, an empty file at the path, the same file emptied or a new one, starts the next run.
-TEST_F(CipherFile, StartsARunOnAnEmptyFileInPlaceOnceTheEngineHasLetGoByItself) {
+// A caller that knows only the six entry points never calls releasefiles and begins each run by
+// emptying or creating the file: an empty file at the path, the same file emptied or a new one,
+// starts the next run at once, on any thread. Anything else within the run still fails.
+TEST_F(CipherFile, ForACallerThatKnowsOnlyTheSixAnEmptyFileInPlaceStartsTheNextRun) {
   const std::string cipher = write("cipher.txt", "");
-  for (const EmptyFileInPlace& change : emptyFilesInPlace) {
-    ASSERT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK) << change.name;
-    ASSERT_EQ(putenter(cipher.c_str()), ENCRYPTDECRYPT_OK) << change.name;
-    ASSERT_TRUE(freedWithin(folder.path(), std::chrono::seconds(5))) << heldInto(folder.path());
-    change.apply(cipher);
-    ASSERT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK) << change.name;
-    EXPECT_EQ(readFile(cipher), "2790+") << change.name;
-  }
-  releasefiles();
+  std::thread caller([&] {
+    for (const EmptyFileInPlace& change : emptyFilesInPlace) {
+      ASSERT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK) << change.name;
+      ASSERT_EQ(putenter(cipher.c_str()), ENCRYPTDECRYPT_OK) << change.name;
+      change.apply(cipher);
+      ASSERT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK) << change.name;
+      EXPECT_EQ(readFile(cipher), "2790+") << change.name;
+    }
+    std::filesystem::resize_file(cipher, 2);
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_FAILED);
+  });
+  caller.join();
+}
+
+// Two such callers, each making back-to-back runs to a file of its own as the program of the six
+// makes them: every run succeeds, and each file holds its last run whole.
+TEST_F(CipherFile, BackToBackRunsOfCallersThatKnowOnlyTheSixAllSucceed) {
+  auto runs = [this](const std::string& cipher) {
+    for (int run = 0; run < 5; ++run) {
+      writeFile(cipher, "");  // emptied in place, as the caller begins each run
+      for (int line = 0; line < 3; ++line) {
+        for (int call = 0; call < 10; ++call) {
+          EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK) << "run " << run;
+        }
+        EXPECT_EQ(putenter(cipher.c_str()), ENCRYPTDECRYPT_OK) << "run " << run;
+      }
+    }
+  };
+  const std::string first = write("first.txt", "");
+  const std::string second = write("second.txt", "");
+  std::thread one(runs, first);
+  std::thread other(runs, second);
+  one.join();
+  other.join();
+  std::string line;
+  for (int call = 0; call < 10; ++call) line += "2790+";
+  const std::string expected = line + "\r\n" + line + "\r\n" + line + "\r\n";
+  EXPECT_EQ(readFile(first), expected);
+  EXPECT_EQ(readFile(second), expected);
+}
+
+// releasefiles ends the runs of the thread that calls it, and only those: another thread's run
+// still fails for its file emptied meanwhile.
+TEST_F(CipherFile, ReleasefilesEndsOnlyTheCallingThreadsRuns) {
+  const std::string cipher = write("cipher.txt", "");
+  std::promise<void> firstAppend;
+  std::promise<void> emptied;
+  std::thread caller([&] {
+    ASSERT_EQ(releasefiles(), ENCRYPTDECRYPT_OK);
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+    firstAppend.set_value();
+    emptied.get_future().wait();
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_FAILED);
+    EXPECT_EQ(readFile(cipher), "");
+  });
+  firstAppend.get_future().wait();
+  ASSERT_EQ(releasefiles(), ENCRYPTDECRYPT_OK);
+  std::filesystem::resize_file(cipher, 0);
+  emptied.set_value();
+  caller.join();
 }
 
 TEST_F(CipherFile, UndoesAWriteThatTheFileSizeLimitCutShort) {
@@ -241,6 +300,25 @@ TEST_F(CipherFile, TwoThreadsWritingTheirOwnFilesInTurnKeepEveryToken) {
   EXPECT_EQ(readFile(second), expected);
 }
 
+// Nine files written in turn, a line each round: the run of every one of them is kept, so that
+// the first one emptied at round 5 fails there however many files came between.
+TEST_F(CipherFile, KeepsTheRunOfEveryFileWrittenInTurn) {
+  std::vector<std::string> ciphers;
+  ciphers.reserve(9);
+  for (int index = 0; index < 9; ++index) {
+    ciphers.push_back(write("cipher" + std::to_string(index) + ".txt", ""));
+  }
+  for (int round = 0; round < 10; ++round) {
+    if (round == 5) std::filesystem::resize_file(ciphers.front(), 0);
+    for (const std::string& cipher : ciphers) {
+      const bool changed = round >= 5 && cipher == ciphers.front();
+      EXPECT_EQ(encrypt65(cipher), changed ? ENCRYPTDECRYPT_FAILED : ENCRYPTDECRYPT_OK) << round;
+      EXPECT_EQ(putenter(cipher.c_str()), changed ? ENCRYPTDECRYPT_FAILED : ENCRYPTDECRYPT_OK);
+    }
+  }
+  EXPECT_EQ(readFile(ciphers.front()), "");
+}
+
 TEST_F(CipherFile, SwitchesBetweenFilesAndBack) {
   const std::string first = write("first.txt", "");
   const std::string second = write("second.txt", "");
@@ -263,6 +341,44 @@ TEST_F(CipherFile, FailsWhereNoFileCanBeAppendedTo) {
   EXPECT_EQ(folder.names(),
             (std::vector<std::string>{"folder", "plain", "textbook-d.txt", "textbook-e.txt",
                                       "textbook-n.txt", "textbook-pq.txt"}));
+}
+
+// The tokens of a run are made with one key: a key file rewritten with other numbers within the
+// run fails its tokens, until the key is the run's again or a new run begins.
+TEST_F(CipherFile, FailsWithinARunForATokenUnderAnotherKey) {
+  const std::string cipher = write("cipher.txt", "");
+  ASSERT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+  write("textbook-e.txt", "7\n");
+  EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_FAILED);
+  EXPECT_EQ(readFile(cipher), "2790+");
+  write("textbook-e.txt", "17\n");
+  ASSERT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+  ASSERT_EQ(releasefiles(), ENCRYPTDECRYPT_OK);
+  write("textbook-e.txt", "7\n");
+  ASSERT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+  EXPECT_EQ(readFile(cipher), "2790+2790+1317+");
+  // For a caller that knows only the six, an emptied file begins a run under a key of its own.
+  std::thread caller([&] {
+    write("cipher.txt", "");
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+    write("textbook-e.txt", "17\n");
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_FAILED);
+    write("cipher.txt", "");
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_OK);
+    EXPECT_EQ(readFile(cipher), "2790+");
+  });
+  caller.join();
+}
+
+// Appended to, a key file would be lost: encryptmsg refuses a cipher file that is its e or its n
+// file, under any name, and leaves it as it was.
+TEST_F(CipherFile, RefusesACipherFileThatIsOneOfItsKeyFiles) {
+  std::filesystem::create_symlink(key.n, pathOf("link-to-n.txt"));
+  for (const std::string& cipher : {key.e, pathOf("link-to-n.txt")}) {
+    EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_FAILED) << cipher;
+  }
+  EXPECT_EQ(readFile(key.e), "17\n");
+  EXPECT_EQ(readFile(key.n), "3233\n");
 }
 
 TEST_F(CipherFile, RefusesAFifoWithoutWaitingForAReader) {

@@ -127,19 +127,20 @@ TEST_F(Encryption, FailsWithoutAppendingForEveryUnreadableKey) {
   EXPECT_EQ(readFile(cipher), "");
 }
 
+// Each token the first of a run in a cipher file of its own: within one run a key file
+// rewritten with other numbers fails the run (see cipher_file_test.cpp).
 TEST_F(Encryption, UsesAKeyFileRewrittenBetweenTwoCalls) {
   const KeyPaths textbook = writeKey(tableKey("textbook"));
-  const std::string cipher = write("cipher.txt", "");
-  ASSERT_EQ(encryptmsg(65, textbook.e.c_str(), textbook.n.c_str(), cipher.c_str()),
-            ENCRYPTDECRYPT_OK);
-  // Same size, same inode, most likely the same time stamp: e = 1 leaves every code as it is.
-  writeFile(textbook.e, "01\n");
-  ASSERT_EQ(encryptmsg(65, textbook.e.c_str(), textbook.n.c_str(), cipher.c_str()),
-            ENCRYPTDECRYPT_OK);
-  writeFile(textbook.e, "17\n");
-  ASSERT_EQ(encryptmsg(65, textbook.e.c_str(), textbook.n.c_str(), cipher.c_str()),
-            ENCRYPTDECRYPT_OK);
-  EXPECT_EQ(readFile(cipher), "2790+65+2790+");
+  std::string tokens;
+  for (const char* e : {"17\n", "01\n", "17\n"}) {
+    // Same size, same inode, most likely the same time stamp: e = 1 leaves every code as it is.
+    writeFile(textbook.e, e);
+    const std::string cipher = write("cipher-" + std::to_string(tokens.size()) + ".txt", "");
+    ASSERT_EQ(encryptmsg(65, textbook.e.c_str(), textbook.n.c_str(), cipher.c_str()),
+              ENCRYPTDECRYPT_OK);
+    tokens += readFile(cipher);
+  }
+  EXPECT_EQ(tokens, "2790+65+2790+");
 }
 
 class Decryption : public KeyFilesTest {};

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <utility>
 
 namespace engine::testing {
@@ -89,15 +88,6 @@ std::string heldInto(const fs::path& folder) {
     text << watches << " inotify watches";
   }
   return text.str();
-}
-
-bool freedWithin(const fs::path& folder, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!heldInto(folder).empty()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 }  // namespace engine::testing

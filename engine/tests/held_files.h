@@ -2,7 +2,6 @@
 // What the process holds in a folder, as the kernel lists it: open descriptors and inotify
 // watches.
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,9 +16,5 @@ std::size_t watchesInto(const std::filesystem::path& folder);
 
 // Both of the above, as one text for a test's message; empty when nothing is held.
 std::string heldInto(const std::filesystem::path& folder);
-
-// Waits for the folder to be free of the process's descriptors and watches; false when it still
-// is not after `limit`.
-bool freedWithin(const std::filesystem::path& folder, std::chrono::milliseconds limit);
 
 }  // namespace engine::testing

@@ -1,12 +1,11 @@
-// What the engine holds open between calls, and when it lets go: at releasefiles, and by itself
-// soon after the last call, so that the volume of a cipher file or a key can be unmounted.
+// What the engine holds open between calls, and when it lets go: at the end of each line and at
+// releasefiles, so that the volume of a cipher file or a key can be unmounted.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "encryptdecrypt.h"
 #include "held_files.h"
@@ -15,8 +14,6 @@
 
 namespace engine::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 class HeldFiles : public KeyFilesTest {
  protected:
@@ -34,30 +31,33 @@ class HeldFiles : public KeyFilesTest {
 TEST_F(HeldFiles, ReleasefilesLetsGoOfTheCipherFileTheKeysAndTheirFolders) {
   const std::string cipher = write("cipher.txt", "");
   useEverything(cipher);
-  // Within a run the cipher file stays open, so that the check below can see a release.
+  // Within a line the cipher file stays open, so that the check below can see a release.
+  ASSERT_EQ(encryptmsg(65, key.e.c_str(), key.n.c_str(), cipher.c_str()), ENCRYPTDECRYPT_OK);
   ASSERT_FALSE(descriptorsInto(folder.path()).empty());
   ASSERT_GT(watchesInto(folder.path()), 0u);
   EXPECT_EQ(releasefiles(), ENCRYPTDECRYPT_OK);
   EXPECT_EQ(heldInto(folder.path()), "");
   // The next run opens everything afresh.
+  write("cipher.txt", "");
   useEverything(cipher);
-  EXPECT_EQ(readFile(cipher), "2790+\r\n2790+\r\n");
+  EXPECT_EQ(readFile(cipher), "2790+\r\n");
   EXPECT_EQ(releasefiles(), ENCRYPTDECRYPT_OK);
   EXPECT_EQ(heldInto(folder.path()), "");
 }
 
-TEST_F(HeldFiles, TheEngineLetsGoByItselfSoonAfterTheLastCall) {
+// The end of a line lets go of the cipher file: between lines no descriptor of it is held, and
+// the key files are read and closed within each call.
+TEST_F(HeldFiles, NothingIsOpenInTheFolderBetweenLines) {
   const std::string cipher = write("cipher.txt", "");
-  useEverything(cipher);
-  ASSERT_FALSE(descriptorsInto(folder.path()).empty());
-  EXPECT_TRUE(freedWithin(folder.path(), 5s)) << heldInto(folder.path());
-  // The run goes on where it was.
-  ASSERT_EQ(encryptmsg(65, key.e.c_str(), key.n.c_str(), cipher.c_str()), ENCRYPTDECRYPT_OK);
-  EXPECT_EQ(readFile(cipher), "2790+\r\n2790+");
+  for (int line = 0; line < 3; ++line) {
+    useEverything(cipher);
+    EXPECT_EQ(descriptorsInto(folder.path()), std::vector<std::string>{}) << "line " << line;
+  }
+  EXPECT_EQ(readFile(cipher), "2790+\r\n2790+\r\n2790+\r\n");
   releasefiles();
 }
 
-TEST_F(HeldFiles, AVolumeCanBeUnmountedSoonAfterTheLastCall) {
+TEST_F(HeldFiles, AVolumeCanBeUnmountedOnceALineEnds) {
   std::filesystem::create_directory(folder / "volume");
   std::filesystem::create_directory(folder / "mounted");
   ScopedMount mount(folder / "volume", folder / "mounted");
@@ -66,13 +66,10 @@ TEST_F(HeldFiles, AVolumeCanBeUnmountedSoonAfterTheLastCall) {
   const std::string n = write("mounted/n.txt", "3233\n");
   const std::string cipher = write("mounted/cipher.txt", "");
   ASSERT_EQ(encryptmsg(65, e.c_str(), n.c_str(), cipher.c_str()), ENCRYPTDECRYPT_OK);
-  EXPECT_FALSE(mount.unmount()) << "nothing held during the run";
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!mount.unmount() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_FALSE(mount.mounted()) << "still busy after 5 s";
-  EXPECT_EQ(readFile(folder / "volume/cipher.txt"), "2790+");
+  EXPECT_FALSE(mount.unmount()) << "the cipher file is held within the line";
+  ASSERT_EQ(putenter(cipher.c_str()), ENCRYPTDECRYPT_OK);
+  EXPECT_TRUE(mount.unmount()) << "still busy after the line's end";
+  EXPECT_EQ(readFile(folder / "volume/cipher.txt"), "2790+\r\n");
 }
 
 }  // namespace

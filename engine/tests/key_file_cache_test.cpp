@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "call_counts.h"
 #include "checking_modes.h"
 #include "temporary_folder.h"
 
@@ -52,6 +53,8 @@ class KeyFileCacheTest : public CheckingModeTest {
   KeyFileCache makeCache(std::size_t capacity, KeyFileCache::Clock clock) {
     return KeyFileCache(capacity, std::move(clock), watcher.get());
   }
+
+  const testing::CountedCalls calls;
 };
 
 INSTANTIATE_TEST_SUITE_P(, KeyFileCacheTest,
@@ -77,9 +80,9 @@ TEST_P(KeyFileCacheTest, ReadsASettledFileOnce) {
   const auto second = cache.load(folder / "e.txt");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
-  EXPECT_EQ(cache.fileReads(), 1u);
+  EXPECT_EQ(calls.keyFileOpens(), 1u);
   // Checked by a stat at each use, unless watched: then only as the watch went up.
-  EXPECT_EQ(cache.pathChecks(), watched() ? 1u : 2u);
+  EXPECT_EQ(calls.pathStats(), watched() ? 1u : 2u);
 }
 
 TEST_P(KeyFileCacheByStatTest, RereadsAFileChangedJustBeforeItWasRead) {
@@ -90,7 +93,7 @@ TEST_P(KeyFileCacheByStatTest, RereadsAFileChangedJustBeforeItWasRead) {
   writeFile(folder / "e.txt", "19\n");
   ASSERT_NE(cache.load(folder / "e.txt"), nullptr);
   EXPECT_EQ(cache.load(folder / "e.txt")->front(), 19);
-  EXPECT_EQ(cache.fileReads(), 3u);
+  EXPECT_EQ(calls.keyFileOpens(), 3u);
 }
 
 TEST_P(KeyFileCacheByWatchTest, ReadsAWatchedFileChangedJustBeforeItWasReadOnlyWhenItChanges) {
@@ -98,13 +101,13 @@ TEST_P(KeyFileCacheByWatchTest, ReadsAWatchedFileChangedJustBeforeItWasReadOnlyW
   KeyFileCache cache = makeCache(4, std::chrono::system_clock::now);
   ASSERT_EQ(cache.load(folder / "e.txt")->front(), 17);
   ASSERT_EQ(cache.load(folder / "e.txt")->front(), 17);
-  EXPECT_EQ(cache.fileReads(), 1u);
+  EXPECT_EQ(calls.keyFileOpens(), 1u);
   // Replaced by a new file: nobody opened the watched one.
   writeFile(folder / "new.txt", "19\n");
   fs::rename(folder / "new.txt", folder / "e.txt");
   ASSERT_EQ(cache.load(folder / "e.txt")->front(), 19);
   ASSERT_EQ(cache.load(folder / "e.txt")->front(), 19);
-  EXPECT_EQ(cache.fileReads(), 2u);
+  EXPECT_EQ(calls.keyFileOpens(), 2u);
 }
 
 // Whoever opens a watched key file may keep it mapped and write to it again with no notice: the
@@ -113,23 +116,23 @@ TEST_P(KeyFileCacheByWatchTest, ChecksAFileOpenedWhileWatchedAtEveryUseUntilItLe
   writeSettledFile(folder / "e.txt", "17\n");
   KeyFileCache cache = makeCache(4, farFuture);
   for (int use = 0; use < 2; ++use) ASSERT_EQ(cache.load(folder / "e.txt")->front(), 17);
-  ASSERT_EQ(cache.pathChecks(), 1u);
+  ASSERT_EQ(calls.pathStats(), 1u);
   {
     testing::MappingWriter writer(folder / "e.txt");
     ASSERT_EQ(cache.load(folder / "e.txt")->front(), 17);
-    ASSERT_EQ(cache.pathChecks(), 2u);
+    ASSERT_EQ(calls.pathStats(), 2u);
     writer.rewrite("19\n");
     EXPECT_EQ(cache.load(folder / "e.txt")->front(), 19);
     writer.rewrite("23\n");
     EXPECT_EQ(cache.load(folder / "e.txt")->front(), 23);
   }
-  const std::uint64_t checks = cache.pathChecks();
+  const std::uint64_t checks = calls.pathStats();
   ASSERT_EQ(cache.load(folder / "e.txt")->front(), 23);
-  EXPECT_EQ(cache.pathChecks(), checks + 1);
+  EXPECT_EQ(calls.pathStats(), checks + 1);
   cache.letGo();
   // Watched again: one stat as the watch goes up, none after it.
   for (int use = 0; use < 3; ++use) ASSERT_EQ(cache.load(folder / "e.txt")->front(), 23);
-  EXPECT_EQ(cache.pathChecks(), checks + 2);
+  EXPECT_EQ(calls.pathStats(), checks + 2);
 }
 
 TEST_P(KeyFileCacheTest, SeesARewriteThroughASharedMapping) {
@@ -151,7 +154,7 @@ TEST_P(KeyFileCacheByStatTest, ReadsAFileWithAFutureModificationTimeOnce) {
   const auto later = std::chrono::system_clock::now() + racyInterval + std::chrono::seconds(1);
   KeyFileCache cache = makeCache(4, [&] { return later; });
   for (int use = 0; use < 5; ++use) ASSERT_EQ(cache.load(folder / "e.txt")->front(), 17);
-  EXPECT_EQ(cache.fileReads(), 1u);
+  EXPECT_EQ(calls.keyFileOpens(), 1u);
   writeFile(folder / "e.txt", "19\n");
   EXPECT_EQ(cache.load(folder / "e.txt")->front(), 19);
 }
@@ -162,10 +165,10 @@ TEST_P(KeyFileCacheByStatTest, StopsRereadingOnceTheFileIsClearlyOlderThanTheRea
   KeyFileCache cache = makeCache(4, [&] { return now; });
   ASSERT_NE(cache.load(folder / "e.txt"), nullptr);
   ASSERT_NE(cache.load(folder / "e.txt"), nullptr);
-  EXPECT_EQ(cache.fileReads(), 2u);
+  EXPECT_EQ(calls.keyFileOpens(), 2u);
   now += racyInterval + std::chrono::milliseconds(100);
   for (int call = 0; call < 3; ++call) ASSERT_NE(cache.load(folder / "e.txt"), nullptr);
-  EXPECT_EQ(cache.fileReads(), 3u);
+  EXPECT_EQ(calls.keyFileOpens(), 3u);
 }
 
 TEST_P(KeyFileCacheTest, SeesARewriteThatKeepsSizeAndModificationTime) {
@@ -195,7 +198,7 @@ TEST_P(KeyFileCacheTest, KeepsTheNumbersOfAFileReadAgainWithTheSameText) {
   const auto first = cache.load(folder / "e.txt");
   writeFile(folder / "e.txt", "17\n");
   EXPECT_EQ(cache.load(folder / "e.txt"), first);
-  EXPECT_GE(cache.fileReads(), 2u);
+  EXPECT_GE(calls.keyFileOpens(), 2u);
 }
 
 TEST_P(KeyFileCacheTest, ForgetsAFileThatWentMissingOrBad) {
@@ -214,9 +217,9 @@ TEST_P(KeyFileCacheTest, KeepsOnlyItsCapacityOfFiles) {
   for (const char* name : {"a", "b", "c"}) writeFile(folder / name, "5\n");
   KeyFileCache cache = makeCache(2, farFuture);
   for (const char* name : {"a", "b", "c", "a"}) ASSERT_NE(cache.load(folder / name), nullptr);
-  EXPECT_EQ(cache.fileReads(), 4u);
+  EXPECT_EQ(calls.keyFileOpens(), 4u);
   for (const char* name : {"c", "a"}) ASSERT_NE(cache.load(folder / name), nullptr);
-  EXPECT_EQ(cache.fileReads(), 4u);
+  EXPECT_EQ(calls.keyFileOpens(), 4u);
 }
 
 TEST_P(KeyFileCacheTest, RefusesWhatIsNotARegularFile) {
@@ -273,12 +276,13 @@ TEST_P(KeyFileCacheTest, SeesEveryChangeOnThePathToTheFile) {
     TemporaryFolder scene;
     fs::create_directories(scene / "a/b");
     writeFile(scene / "a/b/e.txt", "17\n");
+    const testing::CountedCalls sceneCalls;
     KeyFileCache cache = makeCache(4, farFuture);
     ASSERT_EQ(cache.load(scene / "a/b/e.txt")->front(), 17);
     ASSERT_EQ(cache.load(scene / "a/b/e.txt")->front(), 17);
     // A watched path is left unchecked until a notice comes.
     if (watched()) {
-      EXPECT_EQ(cache.pathChecks(), 1u) << change.name;
+      EXPECT_EQ(sceneCalls.pathStats(), 1u) << change.name;
     }
     change.apply(scene.path());
     const auto changed = cache.load(scene / "a/b/e.txt");
@@ -301,7 +305,7 @@ TEST_P(KeyFileCacheTest, FollowsLinksOnThePathAtEveryUse) {
     ASSERT_EQ(cache.load(path)->front(), 17);
     ASSERT_EQ(cache.load(path)->front(), 17);
   }
-  EXPECT_EQ(cache.pathChecks(), 4u);
+  EXPECT_EQ(calls.pathStats(), 4u);
 
   writeFile(folder / "real/e.txt", "19\n");
   setModificationTime(folder / "real/e.txt", before);

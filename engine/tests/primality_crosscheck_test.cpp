@@ -156,8 +156,8 @@ std::vector<mpz_class> knownHardNumbers() {
        {2, 3, 5, 7, 13, 17, 19, 31, 61, 89, 107, 127, 521, 607, 1279, 2203, 2281, 3217}) {
     mpz_class mersenne = 1;
     mersenne <<= exponent;
-    numbers.push_back(mersenne - 1);
-    numbers.push_back(mersenne + 1);
+    numbers.emplace_back(mersenne - 1);
+    numbers.emplace_back(mersenne + 1);
   }
   return numbers;
 }

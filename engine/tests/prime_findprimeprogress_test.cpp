@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +20,32 @@ namespace engine::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The ids of this process's threads.
+std::set<std::string> processThreads() {
+  std::set<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    ids.insert(entry.path().filename().string());
+  }
+  return ids;
+}
+
+// The threads of this process once the engine has answered a first call, so that a thread that it
+// keeps between calls is among them.
+std::set<std::string> threadsAfterAFirstCall() {
+  TemporaryFolder folder;
+  EXPECT_EQ(findprime(16, (folder / "first.txt").c_str()), ENCRYPTDECRYPT_OK);
+  return processThreads();
+}
+
+// The threads that were started after `before` was taken and are still running.
+std::vector<std::string> threadsStartedSince(const std::set<std::string>& before) {
+  std::vector<std::string> started;
+  for (const std::string& id : processThreads()) {
+    if (before.count(id) == 0) started.push_back(id);
+  }
+  return started;
+}
 
 // Records each report and asks to stop once `stopWhen` holds for the counts reported.
 class ProgressLog {
@@ -80,6 +109,7 @@ TEST(FindPrimeProgress, AStopDuringTheSieveOfTheLargestSizeEndsTheCallSoonAndWri
   writeFile(path, "old contents\n");
   // The sieve start alone takes most of a minute at this size; stop at the third report.
   ProgressLog log([](std::uint64_t, std::uint64_t, std::size_t calls) { return calls >= 3; });
+  const auto threadsBefore = threadsAfterAFirstCall();
   const auto start = Clock::now();
   EXPECT_EQ(findprimeprogress(32767, path.c_str(), ProgressLog::report, &log),
             ENCRYPTDECRYPT_STOPPED);
@@ -91,7 +121,8 @@ TEST(FindPrimeProgress, AStopDuringTheSieveOfTheLargestSizeEndsTheCallSoonAndWri
   // About 575 tests are expected at this size.
   EXPECT_GT(log.calls().front().expected, 300U);
   EXPECT_LT(log.calls().front().expected, 1000U);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // No searching thread outlives the call, so nothing can be written after it.
+  EXPECT_EQ(threadsStartedSince(threadsBefore), std::vector<std::string>{});
   EXPECT_EQ(readFile(path), "old contents\n");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"prime.txt"});
 }
@@ -102,6 +133,7 @@ TEST(FindPrimeProgress, ReportsGrowingCountsAndAStopDuringTheTestsWritesNothing)
   // A test takes about 0.3 s at this size and a few hundred are expected: stop once the count
   // has grown past the first tests that it reports.
   ProgressLog log([](std::uint64_t tested, std::uint64_t, std::size_t) { return tested >= 4; });
+  const auto threadsBefore = threadsAfterAFirstCall();
   const auto start = Clock::now();
   EXPECT_EQ(findprimeprogress(12288, path.c_str(), ProgressLog::report, &log),
             ENCRYPTDECRYPT_STOPPED);
@@ -113,7 +145,7 @@ TEST(FindPrimeProgress, ReportsGrowingCountsAndAStopDuringTheTestsWritesNothing)
   EXPECT_EQ(calls.front().tested, 0U) << "the sieve start comes before any test";
   EXPECT_GE(calls.back().tested, 4U);
   EXPECT_GT(calls.front().expected, 100U);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(threadsStartedSince(threadsBefore), std::vector<std::string>{});
   EXPECT_TRUE(folder.names().empty());
 }
 

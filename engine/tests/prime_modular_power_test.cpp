@@ -80,26 +80,33 @@ TEST(ModularPower, EachLibraryAgreesWithGmpOnEitherSideOfTheChoice) {
   }
 }
 
+// Timed against the whole exponentiation on the same machine, so that a busy one slows both.
 TEST(ModularPower, ALargeExponentiationEndsSoonAfterAStop) {
   SeededRandomSource seeded(29);
   const mpz_class n = oddNumberOf(32767, seeded);
   const mpz_class exponent = (n - 1) >> 1;
   const mpz_class base = randomBelow(seeded, n);
-  // One exponentiation of this size takes seconds; raised midway, it must end far sooner.
   for (const bool two : {true, false}) {
+    const auto run = [&](StopFlag& stop) {
+      mpz_class got;
+      return two ? powerOfTwoMod(got, exponent, n, stop) : powerMod(got, base, exponent, n, stop);
+    };
+    StopFlag never{false};
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(run(never));
+    const auto whole = std::chrono::steady_clock::now() - start;
+    // Raised early in the exponentiation, the stop must end it long before its end.
     StopFlag stop{false};
     std::thread raiser([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(whole / 10);
       stop = true;
     });
-    const auto start = std::chrono::steady_clock::now();
-    mpz_class got;
-    const bool complete =
-        two ? powerOfTwoMod(got, exponent, n, stop) : powerMod(got, base, exponent, n, stop);
+    start = std::chrono::steady_clock::now();
+    const bool complete = run(stop);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     raiser.join();
     EXPECT_FALSE(complete) << (two ? "base 2" : "random base");
-    EXPECT_LT(elapsed, std::chrono::seconds(1)) << (two ? "base 2" : "random base");
+    EXPECT_LT(elapsed, whole / 2) << (two ? "base 2" : "random base");
   }
 }
 

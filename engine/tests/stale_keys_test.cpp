@@ -33,39 +33,47 @@ class StaleKeys : public KeyFilesTest {
     if (encryptmsg(65, e.c_str(), n.c_str(), cipher.c_str()) != ENCRYPTDECRYPT_OK) return "failed";
     return readFile(cipher).substr(before);
   }
+  // The same as the first token of a run of its own, in a cipher file of its own: the tokens of a
+  // run are made with one key, and these calls see each change of the key.
+  std::string encrypt65InANewRun() {
+    cipher = write("cipher" + std::to_string(++runs_) + ".txt", "");
+    return encrypt65();
+  }
+
+  int runs_ = 0;
 
   std::string e, n, d, cipher;
 };
 
 TEST_F(StaleKeys, SeeKeysRewrittenThroughASharedMappingKeptOpen) {
-  ASSERT_EQ(encrypt65(), "2790+");
+  ASSERT_EQ(encrypt65InANewRun(), "2790+");
   ASSERT_EQ(decryptmsg("2790", d.c_str(), n.c_str()), 65);
   MappingWriter eWriter(e);
   MappingWriter dWriter(d);
   eWriter.rewrite("01\n");
-  EXPECT_EQ(encrypt65(), "65+");
+  EXPECT_EQ(encrypt65InANewRun(), "65+");
   dWriter.rewrite("0001\n");
   EXPECT_EQ(decryptmsg("2790", d.c_str(), n.c_str()), ENCRYPTDECRYPT_NOT_A_CHARACTER);
   // Written again through the same mappings.
   eWriter.rewrite("17\n");
-  EXPECT_EQ(encrypt65(), "2790+");
+  EXPECT_EQ(encrypt65InANewRun(), "2790+");
   dWriter.rewrite("2753\n");
   EXPECT_EQ(decryptmsg("2790", d.c_str(), n.c_str()), 65);
 }
 
 TEST_F(StaleKeys, SeeKeysRewrittenThroughASharedMapping) {
-  ASSERT_EQ(encrypt65(), "2790+");
+  ASSERT_EQ(encrypt65InANewRun(), "2790+");
   ASSERT_EQ(decryptmsg("2790", d.c_str(), n.c_str()), 65);
   // e = 1 and d = 1 leave every number as it is.
   rewriteThroughMapping(e, "01\n");
-  EXPECT_EQ(encrypt65(), "65+");
+  EXPECT_EQ(encrypt65InANewRun(), "65+");
   rewriteThroughMapping(d, "0001\n");
   EXPECT_EQ(decryptmsg("2790", d.c_str(), n.c_str()), ENCRYPTDECRYPT_NOT_A_CHARACTER);
   EXPECT_EQ(decryptmsg("65", d.c_str(), n.c_str()), 65);
   // n = 3599: 65^17 mod 3599.
   rewriteThroughMapping(e, "17\n");
   rewriteThroughMapping(n, "3599\n");
-  EXPECT_EQ(encrypt65(), "3400+");
+  EXPECT_EQ(encrypt65InANewRun(), "3400+");
 }
 
 TEST_F(StaleKeys, SeeAMountOverTheirFolder) {
@@ -73,25 +81,25 @@ TEST_F(StaleKeys, SeeAMountOverTheirFolder) {
   write("other/e.txt", "1\n");
   write("other/n.txt", "3233\n");
   write("other/d.txt", "1\n");
-  ASSERT_EQ(encrypt65(), "2790+");
+  ASSERT_EQ(encrypt65InANewRun(), "2790+");
   ASSERT_EQ(decryptmsg("2790", d.c_str(), n.c_str()), 65);
   ScopedMount mount(folder / "other", folder / "keys");
   if (!mount.mounted()) GTEST_SKIP() << mount.reason();
-  EXPECT_EQ(encrypt65(), "65+");
+  EXPECT_EQ(encrypt65InANewRun(), "65+");
   EXPECT_EQ(decryptmsg("2790", d.c_str(), n.c_str()), ENCRYPTDECRYPT_NOT_A_CHARACTER);
   releasefiles();
   ASSERT_TRUE(mount.unmount());
-  EXPECT_EQ(encrypt65(), "2790+");
+  EXPECT_EQ(encrypt65InANewRun(), "2790+");
 }
 
 TEST_F(StaleKeys, SeeAMountOverTheFilesThemselves) {
   const std::string one = write("one.txt", "1\n");
   const std::string otherN = write("other-n.txt", "3599\n");
-  ASSERT_EQ(encrypt65(), "2790+");
+  ASSERT_EQ(encrypt65InANewRun(), "2790+");
   ASSERT_EQ(decryptmsg("2790", d.c_str(), n.c_str()), 65);
   ScopedMount overE(one, e);
   if (!overE.mounted()) GTEST_SKIP() << overE.reason();
-  EXPECT_EQ(encrypt65(), "65+");
+  EXPECT_EQ(encrypt65InANewRun(), "65+");
   ScopedMount overD(one, d);
   ASSERT_TRUE(overD.mounted()) << overD.reason();
   EXPECT_EQ(decryptmsg("65", d.c_str(), n.c_str()), 65);

@@ -38,10 +38,14 @@ int16_t numberOfBits(const QString& typed) {
     if (magnitude > 32768) break;
   }
   const long value = negative ? -magnitude : magnitude;
-  if (value < -32768 || value > 32767) {
+  // Past the 16-bit range: what a prime can have, rather than what the number could hold.
+  if (value > 32767) {
     throw RuntimeFailure(
-        QStringLiteral("The number of bits \"%1\" is outside the range -32768 to 32767")
-            .arg(typed));
+        QStringLiteral("A prime can have at most 32767 bits; \"%1\" is too many").arg(typed));
+  }
+  if (value < -32768) {
+    throw RuntimeFailure(
+        QStringLiteral("A prime has at least 1 bit; \"%1\" is too few").arg(typed));
   }
   return static_cast<int16_t>(value);
 }

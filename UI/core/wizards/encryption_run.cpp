@@ -24,7 +24,7 @@ RunOutcome encryptLines(EngineBinding& engine, const drives::DriveTable& table,
                              .arg(files.source, source.errorString()));
   }
   const FileAsOpened sourceAsOpened(source, files.source);
-  const ReleaseAtEnd release(engine);
+  const ReleaseAtEnd release(engine, ReleaseAtEnd::announced);
   ProgressPacer pacer(progress, source.size(), QStringLiteral("Encryption cancelled by the user"));
   // The reader stops at the first character past the longest line, whatever the file holds.
   LineReader reader(source, files.source, LineReader::defaultBlockSize, longestEncryptedLine,

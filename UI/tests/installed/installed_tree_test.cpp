@@ -1,6 +1,7 @@
 // The program as its package installs it, unpacked into a scratch root (RSA_INSTALLED_ROOT) by
 // scripts/check-package: the window's key tools on the unpacked engine, found by the real binding
-// from the unpacked program's folder, and the files through which the desktop offers the program.
+// in the library folder that the program was built for, and the files through which the desktop
+// offers the program.
 // Not part of ctest, which has no unpacked tree.
 
 #include <QAction>
@@ -66,8 +67,11 @@ void InstalledTreeTest::keyToolsRunOnTheInstalledEngine() {
   const QString n = folder.filePath(QStringLiteral("n_out.txt"));
   const QString d = folder.filePath(QStringLiteral("d_out.txt"));
 
-  // The installed program hands the binding its own folder, /usr/bin.
-  EngineBinding engine(QStringLiteral("encryptdecrypt"), installed(QStringLiteral("/usr/bin")));
+  // The installed program hands the binding its own folder, /usr/bin, and finds the engine in the
+  // library folder that it was built for, here under the scratch root, with no LD_LIBRARY_PATH.
+  qunsetenv("LD_LIBRARY_PATH");
+  EngineBinding engine(QStringLiteral("encryptdecrypt"), installed(QStringLiteral("/usr/bin")),
+                       installed(EngineBinding::installedLibraryFolder()));
   openWindow(engine, driveCOnly(), Showing::notShown);
   dialogs_->answer(driveC(folder.filePath(QStringLiteral("pq.txt"))));
   dialogs_->answer(driveC(n));

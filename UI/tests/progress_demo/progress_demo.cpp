@@ -7,15 +7,21 @@
 //                         the encryption wizard over FILE with the real engine and the real
 //                         boxes and prompt, its three files chosen in the file chooser
 // Each runs for a few minutes unless cancelled; the window closes when the work is over.
+//   progress_demo text FILE
+//                         no work: the display of decrypted text shows FILE's bytes, with the
+//                         focus, as after a decryption, for looking at the display
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QGroupBox>
 #include <QTimer>
 #include <chrono>
 #include <thread>
 
 #include "dialogs/qt_dialogs.h"
+#include "display/decrypted_text_view.h"
 #include "engine/engine_binding.h"
 #include "longwork/long_work.h"
 #include "mainwindow/frmRSA.h"
@@ -49,6 +55,10 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("prime");
   const bool realRun = mode == u"encrypt";
+  if (mode == u"text" && argc != 3) {
+    qCritical("usage: progress_demo text FILE");
+    return 2;
+  }
   if (realRun && argc != 5) {
     qCritical("usage: progress_demo encrypt FILE EFILE NFILE");
     return 2;
@@ -56,13 +66,24 @@ int main(int argc, char* argv[]) {
   ScriptedDialogs scripted;
   QtDialogs real;
   Dialogs& dialogs = realRun ? static_cast<Dialogs&>(real) : scripted;
-  EngineBinding engine(
-      realRun ? QStringLiteral("encryptdecrypt") : QStringLiteral("recordingengine"),
-      realRun ? QStringLiteral(REAL_ENGINE_DIR) : QStringLiteral(RECORDING_ENGINE_DIR));
+  // NOLINTNEXTLINE(bugprone-branch-clone): the build puts both engines in one folder
+  const char* const folder = realRun ? REAL_ENGINE_DIR : RECORDING_ENGINE_DIR;
+  EngineBinding engine(QLatin1String(realRun ? "encryptdecrypt" : "recordingengine"),
+                       QLatin1String(folder));
   frmRSA window(dialogs, engine, driveCOnly());
   real.setOwner(&window);
   window.show();
 
+  if (mode == u"text") {
+    QFile file(QString::fromLocal8Bit(argv[2]));
+    if (!file.open(QIODevice::ReadOnly)) return 2;
+    const WindowElements ui = elementsOf(window);
+    ui.txtfile->setText(file.readAll());
+    ui.txtfile->show();
+    ui.framedecfile->show();
+    ui.txtfile->setFocus();
+    return QApplication::exec();
+  }
   QTimer::singleShot(500, &window, [&] {
     if (mode == u"prime") {
       // About 575 candidates are expected at 32767 bits; one every 300 ms here.

@@ -7,7 +7,8 @@
 IndependentCheck checkWithOpenssl(const QByteArray& decimal) {
   QProcess openssl;
   openssl.start(QStringLiteral("openssl"), {QStringLiteral("prime"), QString::fromLatin1(decimal)});
-  if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return {};
+  // A check of a large prime takes a while, much longer on a busy machine.
+  if (!openssl.waitForFinished(180000) || openssl.exitCode() != 0) return {};
   const QString answer = QString::fromLatin1(openssl.readAllStandardOutput()).trimmed();
   static const QRegularExpression form(QStringLiteral("^([0-9A-F]+) \\(([0-9]+)\\) is prime$"));
   const QRegularExpressionMatch match = form.match(answer);

@@ -1,7 +1,7 @@
 #include "support/progress_look.h"
 
-#include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -13,14 +13,17 @@ ProgressSeen lookAtProgress(const QWidget& window) {
   if (progress == nullptr) return seen;
   seen.shown = progress->isVisible();
   seen.title = progress->windowTitle();
-  seen.what = progress->what->text();
-  seen.figures = progress->figures->text();
+  const QStringList lines = progress->labelText().split(u'\n');
+  seen.what = lines.value(0);
+  seen.figures = lines.value(1);
+  seen.lines = lines;
   return seen;
 }
 
 ProgressSeen lookAndCancel(const QWidget& window) {
   ProgressSeen seen = lookAtProgress(window);
-  if (const ProgressWindow* progress = window.findChild<ProgressWindow*>()) {
+  const ProgressWindow* progress = window.findChild<ProgressWindow*>();
+  if (progress != nullptr && progress->isVisible()) {
     seen.sinceCancel.start();
     QTest::mouseClick(progress->cancel, Qt::LeftButton);
   }

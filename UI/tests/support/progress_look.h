@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -11,7 +12,8 @@ struct ProgressSeen {
   bool shown = false;
   QString title;
   QString what;               // "Encrypting notes.txt"
-  QString figures;            // "1.9 MB of 20.0 MB read"
+  QString figures;            // "1.9 MB of 20.0 MB read"; the times where the work has none
+  QStringList lines;          // every line of its label, "what" and "figures" first
   QElapsedTimer sinceCancel;  // started when Cancel was clicked
 };
 

@@ -57,10 +57,33 @@ void makeRoomForTitle(QInputDialog& dialog) {
   field->setMinimumWidth(titleBarWidth(dialog) - margins);
 }
 
+// Text that the box wraps only at spaces: within a word that holds a path ("c:\tmp\notes.txt",
+// "(c:/tmp/a.txt)") a word joiner, which shows nothing, stands between every two characters, as
+// the line breaking of Unicode would otherwise break a path after its colon or a backslash.
+QString wrappedAtSpaces(const QString& text) {
+  static const QChar joiner(0x2060);
+  QString shown;
+  shown.reserve(text.size());
+  qsizetype wordStart = 0;
+  for (qsizetype at = 0; at <= text.size(); ++at) {
+    if (at < text.size() && !text[at].isSpace()) continue;
+    const QStringView word = QStringView(text).sliced(wordStart, at - wordStart);
+    const bool path = word.contains(u'\\') || word.contains(u'/');
+    for (qsizetype in = 0; in < word.size(); ++in) {
+      if (path && in > 0) shown += joiner;
+      shown += word[in];
+    }
+    if (at < text.size()) shown += text[at];
+    wordStart = at + 1;
+  }
+  return shown;
+}
+
 }  // namespace
 
 void QtDialogs::showMessage(const QString& text, const QString& title, MessageIcon icon) {
-  QMessageBox box(boxIcon(icon), titleOrDefault(title), text, QMessageBox::Ok, owner_);
+  QMessageBox box(boxIcon(icon), titleOrDefault(title), wrappedAtSpaces(text), QMessageBox::Ok,
+                  owner_);
   // Texts carry paths and failure descriptions, never markup: "<b>" in a file name stays "<b>".
   box.setTextFormat(Qt::PlainText);
   makeRoomForTitle(box);

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
@@ -35,8 +37,7 @@ DecryptedTextView::DecryptedTextView(QWidget* parent) : QAbstractScrollArea(pare
   viewport()->setCursor(Qt::IBeamCursor);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(1);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
-          [this] { viewport()->update(); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DecryptedTextView::scrolledTo);
   updateScrollRange();
 }
 
@@ -47,9 +48,8 @@ void DecryptedTextView::setText(QByteArray bytes, qsizetype shownSize) {
   anchor_ = caret_ = Spot{};
   checkpointOffsets_.clear();
   characterCount_ = -1;
-  verticalScrollBar()->setValue(0);
+  top_ = {};
   updateScrollRange();
-  viewport()->update();
   if (QAccessible::isActive()) {
     QAccessibleEvent changed(this, QAccessible::VisibleDataChanged);
     QAccessible::updateAccessibility(&changed);
@@ -110,25 +110,125 @@ std::unique_ptr<QTextLayout> DecryptedTextView::layOut(qsizetype piece) const {
   return layout;
 }
 
-std::vector<DecryptedTextView::LaidOut> DecryptedTextView::onScreen() const {
-  std::vector<LaidOut> shown;
-  int top = margin;
-  for (qsizetype piece = verticalScrollBar()->value();
-       piece < lines_.count() && top < viewport()->height(); ++piece) {
-    LaidOut laidOut{piece, top, layOut(piece)};
-    top += qCeil(laidOut.layout->boundingRect().height());
-    shown.push_back(std::move(laidOut));
+QTextLayout& DecryptedTextView::layoutOf(qsizetype piece) {
+  std::unique_ptr<QTextLayout>& kept = layouts_[piece];
+  if (!kept) {
+    kept = layOut(piece);
+    visual_.learn(piece, qMax(1, kept->lineCount()));
   }
-  return shown;
+  return *kept;
+}
+
+void DecryptedTextView::forgetLayouts() {
+  placed_.clear();
+  layouts_.clear();
+  visual_.reset(lines_.count());
+}
+
+void DecryptedTextView::place() {
+  placed_.clear();
+  QTextLayout& first = layoutOf(top_.piece);
+  top_.line = qBound(0, top_.line, qMax(0, first.lineCount() - 1));
+  qreal y = margin;
+  // The top piece always, however small the view: the rest of the view works from it.
+  for (qsizetype piece = top_.piece;
+       piece < lines_.count() && (piece == top_.piece || y < viewport()->height()); ++piece) {
+    const QTextLayout& layout = layoutOf(piece);
+    const qreal skipped =
+        piece == top_.piece && layout.lineCount() > 0 ? layout.lineAt(top_.line).y() : 0;
+    placed_.push_back({piece, y - skipped, &layout});
+    y += layout.boundingRect().height() - skipped;
+  }
+  const qsizetype firstShown = placed_.front().piece;
+  const qsizetype lastShown = placed_.back().piece;
+  std::erase_if(layouts_, [&](const auto& kept) {
+    return kept.first < firstShown || kept.first > lastShown;
+  });
+  syncScrollBar();
+  viewport()->update();
+}
+
+int DecryptedTextView::linesPerPage() const {
+  return qMax(1, (viewport()->height() - margin) / qMax(1, fontMetrics().lineSpacing()));
+}
+
+void DecryptedTextView::syncScrollBar() {
+  const auto clamped = [](qint64 value) { return static_cast<int>(qMin<qint64>(value, INT_MAX)); };
+  QScrollBar* bar = verticalScrollBar();
+  syncing_ = true;
+  bar->setRange(0, clamped(visual_.indexOf(lastTop_)));
+  bar->setPageStep(linesPerPage());
+  bar->setValue(clamped(visual_.indexOf(top_)));
+  syncing_ = false;
+}
+
+// The scroll bar moved, by the keys, the wheel or a drag. A few lines up are counted line by line,
+// laying out the pieces above, which may wrap into more lines than they were counted for; a
+// longer way goes by the count as it stands.
+void DecryptedTextView::scrolledTo(int value) {
+  if (syncing_) return;
+  const qint64 up = visual_.indexOf(top_) - value;
+  if (up > 0 && up <= 4 * linesPerPage()) {
+    for (qint64 step = 0; step < up; ++step) {
+      const std::optional<VisualLines::Line> before = lineBefore(top_);
+      if (!before) break;
+      top_ = *before;
+    }
+  } else {
+    top_ = visual_.lineAt(value);
+  }
+  top_ = std::min(top_, lastTop_);
+  place();
+}
+
+std::optional<VisualLines::Line> DecryptedTextView::lineBefore(const VisualLines::Line& line) {
+  if (line.line > 0) return VisualLines::Line{line.piece, line.line - 1};
+  if (line.piece == 0) return std::nullopt;
+  return VisualLines::Line{line.piece - 1, qMax(1, layoutOf(line.piece - 1).lineCount()) - 1};
+}
+
+std::optional<VisualLines::Line> DecryptedTextView::lineAfter(const VisualLines::Line& line) {
+  if (line.line + 1 < layoutOf(line.piece).lineCount()) {
+    return VisualLines::Line{line.piece, line.line + 1};
+  }
+  if (line.piece + 1 >= lines_.count()) return std::nullopt;
+  return VisualLines::Line{line.piece + 1, 0};
+}
+
+qreal DecryptedTextView::heightOf(const VisualLines::Line& line) {
+  const QTextLayout& layout = layoutOf(line.piece);
+  return layout.lineCount() == 0 ? fontMetrics().lineSpacing() : layout.lineAt(line.line).height();
+}
+
+VisualLines::Line DecryptedTextView::lineOf(const Spot& spot) {
+  const QTextLayout& layout = layoutOf(spot.piece);
+  const QTextLine line = layout.lineForTextPosition(spot.column);
+  return {spot.piece, line.isValid() ? line.lineNumber() : qMax(0, layout.lineCount() - 1)};
+}
+
+VisualLines::Line DecryptedTextView::topShowingLast(const VisualLines::Line& last) {
+  const qreal available = viewport()->height() - margin;
+  VisualLines::Line top = last;
+  qreal height = heightOf(last);
+  for (std::optional<VisualLines::Line> before = lineBefore(top); before;
+       before = lineBefore(top)) {
+    const qreal more = heightOf(*before);
+    if (height + more > available) break;
+    height += more;
+    top = *before;
+  }
+  return top;
 }
 
 void DecryptedTextView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
+  // Below the top margin only: the line above the top one, laid out with it, stays out of sight.
+  painter.setClipRect(viewport()->rect().adjusted(0, margin, 0, 0));
   painter.setPen(palette().color(QPalette::Text));
   const Spot first = std::min(anchor_, caret_);
   const Spot last = std::max(anchor_, caret_);
   const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-  for (const LaidOut& shown : onScreen()) {
+  for (const Placed& shown : placed_) {
     QList<QTextLayout::FormatRange> selections;
     if (first != last && shown.piece >= first.piece && shown.piece <= last.piece) {
       const int from = shown.piece == first.piece ? first.column : 0;
@@ -155,41 +255,33 @@ void DecryptedTextView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) updateScrollRange();
 }
 
-// The scroll bar's range ends where the last pieces fill the viewport, as the text box's did.
+void DecryptedTextView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  update();
+}
+
+void DecryptedTextView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  update();
+}
+
+// Everything is laid out afresh at the new width or font; the view keeps its top line's piece.
 void DecryptedTextView::updateScrollRange() {
-  const int available = viewport()->height() - margin;
-  qsizetype top = lines_.count();
-  int height = 0;
-  while (top > 0) {
-    const int next = qCeil(layOut(top - 1)->boundingRect().height());
-    if (height + next > available && top < lines_.count()) break;
-    height += next;
-    --top;
-  }
-  QScrollBar* bar = verticalScrollBar();
-  const int visible = static_cast<int>(lines_.count() - top);
-  bar->setRange(0, static_cast<int>(top));
-  bar->setPageStep(qMax(1, visible));
+  forgetLayouts();
+  const qsizetype lastPiece = lines_.count() - 1;
+  lastTop_ = topShowingLast({lastPiece, qMax(1, layoutOf(lastPiece).lineCount()) - 1});
+  top_ = std::min(VisualLines::Line{top_.piece, 0}, lastTop_);
+  place();
 }
 
 void DecryptedTextView::showSpot(const Spot& spot) {
-  QScrollBar* bar = verticalScrollBar();
-  if (spot.piece < bar->value()) {
-    bar->setValue(static_cast<int>(spot.piece));
-    return;
+  const VisualLines::Line line = lineOf(spot);
+  if (line < top_) {
+    top_ = line;
+  } else {
+    top_ = std::max(top_, topShowingLast(line));
   }
-  for (;;) {
-    const std::vector<LaidOut> shown = onScreen();
-    const auto found = std::find_if(shown.begin(), shown.end(),
-                                    [&](const LaidOut& one) { return one.piece == spot.piece; });
-    if (found != shown.end() &&
-        (found->top + qCeil(found->layout->boundingRect().height()) <= viewport()->height() ||
-         found == shown.begin())) {
-      return;
-    }
-    if (bar->value() >= bar->maximum()) return;
-    bar->setValue(bar->value() + 1);
-  }
+  place();
 }
 
 void DecryptedTextView::moveCaret(const Spot& to, bool extend) {
@@ -209,13 +301,28 @@ void DecryptedTextView::selectionChanged() {
   }
 }
 
-// Where Shift with `key` moves the caret; none for a key that is not a movement key.
-std::optional<DecryptedTextView::Spot> DecryptedTextView::caretMovedBy(int key,
-                                                                       bool control) const {
+// The caret `lines` visual lines down (up when negative), keeping its distance from the left as
+// far as the line reaches; the start or the end of the text where there are no more lines.
+DecryptedTextView::Spot DecryptedTextView::caretMovedByLines(int lines) {
   const qsizetype lastPiece = lines_.count() - 1;
-  const qsizetype page = verticalScrollBar()->pageStep();
+  VisualLines::Line at = lineOf(caret_);
+  const QTextLayout& from = layoutOf(caret_.piece);
+  const qreal x = from.lineCount() == 0 ? 0 : from.lineAt(at.line).cursorToX(caret_.column);
+  for (int step = 0; step < std::abs(lines); ++step) {
+    const std::optional<VisualLines::Line> next = lines < 0 ? lineBefore(at) : lineAfter(at);
+    if (!next) return lines < 0 ? Spot{} : Spot{lastPiece, pieceLength(lastPiece)};
+    at = *next;
+  }
+  const QTextLayout& to = layoutOf(at.piece);
+  if (to.lineCount() == 0) return Spot{at.piece, 0};
+  return Spot{at.piece, to.lineAt(at.line).xToCursor(x)};
+}
+
+// Where Shift with `key` moves the caret; none for a key that is not a movement key.
+std::optional<DecryptedTextView::Spot> DecryptedTextView::caretMovedBy(int key, bool control) {
+  const qsizetype lastPiece = lines_.count() - 1;
   const Spot end{lastPiece, pieceLength(lastPiece)};
-  Spot to = caret_;
+  const Spot to = caret_;
   switch (key) {
     case Qt::Key_Left:
       if (to.column > 0) return Spot{to.piece, to.column - 1};
@@ -224,15 +331,13 @@ std::optional<DecryptedTextView::Spot> DecryptedTextView::caretMovedBy(int key,
       if (to.column < pieceLength(to.piece)) return Spot{to.piece, to.column + 1};
       return to.piece < lastPiece ? Spot{to.piece + 1, 0} : to;
     case Qt::Key_Up:
-    case Qt::Key_PageUp:
-      if (to.piece == 0) return Spot{};
-      to.piece = qMax<qsizetype>(0, to.piece - (key == Qt::Key_Up ? 1 : page));
-      break;
+      return caretMovedByLines(-1);
     case Qt::Key_Down:
+      return caretMovedByLines(1);
+    case Qt::Key_PageUp:
+      return caretMovedByLines(-linesPerPage());
     case Qt::Key_PageDown:
-      if (to.piece == lastPiece) return end;
-      to.piece = qMin(lastPiece, to.piece + (key == Qt::Key_Down ? 1 : page));
-      break;
+      return caretMovedByLines(linesPerPage());
     case Qt::Key_Home:
       return control ? Spot{} : Spot{to.piece, 0};
     case Qt::Key_End:
@@ -240,8 +345,6 @@ std::optional<DecryptedTextView::Spot> DecryptedTextView::caretMovedBy(int key,
     default:
       return std::nullopt;
   }
-  to.column = qMin(to.column, pieceLength(to.piece));
-  return to;
 }
 
 void DecryptedTextView::keyPressEvent(QKeyEvent* event) {
@@ -281,23 +384,20 @@ void DecryptedTextView::keyPressEvent(QKeyEvent* event) {
 }
 
 DecryptedTextView::Spot DecryptedTextView::spotAt(const QPoint& point) const {
-  const std::vector<LaidOut> shown = onScreen();
-  if (shown.empty() || point.y() < shown.front().top) {
-    return Spot{verticalScrollBar()->value(), 0};
-  }
-  for (const LaidOut& one : shown) {
-    const QTextLayout& layout = *one.layout;
-    const qreal y = point.y() - one.top;
-    if (y >= layout.boundingRect().height() && &one != &shown.back()) continue;
+  for (const Placed& shown : placed_) {
+    const QTextLayout& layout = *shown.layout;
+    const qreal y = point.y() - shown.top;
+    const bool lastShown = &shown == &placed_.back();
+    if (y >= layout.boundingRect().height() && !lastShown) continue;
     for (int index = 0; index < layout.lineCount(); ++index) {
       const QTextLine line = layout.lineAt(index);
       if (y < line.y() + line.height() || index == layout.lineCount() - 1) {
-        return Spot{one.piece, line.xToCursor(point.x())};
+        return Spot{shown.piece, line.xToCursor(point.x())};
       }
     }
-    return Spot{one.piece, 0};
+    return Spot{shown.piece, 0};
   }
-  return Spot{shown.back().piece, pieceLength(shown.back().piece)};
+  return Spot{top_.piece, 0};
 }
 
 void DecryptedTextView::mousePressEvent(QMouseEvent* event) {
@@ -345,6 +445,22 @@ void DecryptedTextView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool DecryptedTextView::event(QEvent* event) {
+  if (event->type() == QEvent::Paint) {
+    // The frame, then the style's focus frame around the text while the view has the focus, as
+    // the program's other boxes show where the focus is.
+    const bool handled = QAbstractScrollArea::event(event);
+    if (hasFocus()) {
+      QStylePainter painter(this);
+      QStyleOptionFocusRect focusFrame;
+      focusFrame.initFrom(this);
+      // Shown however the focus came, by Tab or by a click, as a text box shows its own.
+      focusFrame.state |= QStyle::State_KeyboardFocusChange;
+      focusFrame.rect = rect();
+      focusFrame.backgroundColor = palette().color(QPalette::Base);
+      painter.drawPrimitive(QStyle::PE_FrameFocusRect, focusFrame);
+    }
+    return handled;
+  }
   // Copy and Select All belong to the view while it has the focus, before any shortcut.
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -431,13 +547,13 @@ int DecryptedTextView::cursorOffset() const {
 
 QRect DecryptedTextView::characterRect(int offset) const {
   const Spot spot = spotOf(offset);
-  for (const LaidOut& shown : onScreen()) {
+  for (const Placed& shown : placed_) {
     if (shown.piece != spot.piece) continue;
     const QTextLine line = shown.layout->lineForTextPosition(spot.column);
     if (!line.isValid()) return {};
     const qreal left = line.cursorToX(spot.column);
     const qreal right = line.cursorToX(spot.column + 1);
-    const QRect local(qRound(left), shown.top + qRound(line.y()), qMax(1, qRound(right - left)),
+    const QRect local(qRound(left), qRound(shown.top + line.y()), qMax(1, qRound(right - left)),
                       qRound(line.height()));
     return QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
   }

@@ -1,17 +1,22 @@
 #pragma once
 // The read-only display of the decrypted text. It holds the decrypted bytes themselves, shared
-// with the file's write, and a sparse index of their lines; only the lines on screen are decoded
-// (displayText) and laid out, wrapped at the view's width. Keyboard, wheel and mouse scroll it;
-// the mouse and Shift with the movement keys select, Ctrl+C copies and Ctrl+A selects all.
+// with the file's write, and a sparse index of their lines; only the pieces on screen are decoded
+// (displayText) and laid out, wrapped at the view's width, and their layouts are kept until they
+// leave the screen. It scrolls by visual line (VisualLines), so that a paragraph taller than the
+// view shows line by line: keyboard, wheel and mouse scroll it; the mouse and Shift with the
+// movement keys select, Ctrl+C copies and Ctrl+A selects all. With the focus it draws the focus
+// frame of the style around its own.
 
 #include <QAbstractScrollArea>
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "display/text_lines.h"
+#include "display/visual_lines.h"
 
 class QTextLayout;
 
@@ -60,6 +65,8 @@ class DecryptedTextView : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -69,19 +76,35 @@ class DecryptedTextView : public QAbstractScrollArea {
     int column = 0;
     auto operator<=>(const Spot&) const = default;
   };
-  // One piece laid out on screen, its top at `top` in the viewport.
-  struct LaidOut {
+  // A piece on screen: its layout, with its first line at `top` in the viewport (above the
+  // viewport for the top piece when it is scrolled into).
+  struct Placed {
     qsizetype piece = 0;
-    int top = 0;
-    std::unique_ptr<QTextLayout> layout;
+    qreal top = 0;
+    const QTextLayout* layout = nullptr;
   };
 
+  // The layout of `piece` at the view's width, kept while it is on screen.
+  QTextLayout& layoutOf(qsizetype piece);
   std::unique_ptr<QTextLayout> layOut(qsizetype piece) const;
-  // The pieces on screen, from the top piece down to the viewport's bottom.
-  std::vector<LaidOut> onScreen() const;
+  // Lays out the pieces from the top line down to the viewport's bottom, drops the layouts of
+  // the others and brings the scroll bar up to date.
+  void place();
+  void forgetLayouts();
+  void syncScrollBar();
+  void scrolledTo(int value);
+  // The visual line before and after `line`, within the text.
+  std::optional<VisualLines::Line> lineBefore(const VisualLines::Line& line);
+  std::optional<VisualLines::Line> lineAfter(const VisualLines::Line& line);
+  qreal heightOf(const VisualLines::Line& line);
+  VisualLines::Line lineOf(const Spot& spot);
+  // The highest top line at which `line` is still wholly on screen.
+  VisualLines::Line topShowingLast(const VisualLines::Line& line);
+  int linesPerPage() const;
   Spot spotAt(const QPoint& point) const;
   int pieceLength(qsizetype piece) const;
-  std::optional<Spot> caretMovedBy(int key, bool control) const;
+  std::optional<Spot> caretMovedBy(int key, bool control);
+  Spot caretMovedByLines(int lines);
   void moveCaret(const Spot& to, bool extend);
   void showSpot(const Spot& spot);
   void updateScrollRange();
@@ -93,6 +116,13 @@ class DecryptedTextView : public QAbstractScrollArea {
   const std::vector<int>& checkpointOffsets() const;
 
   TextLines lines_;
+  VisualLines visual_;
+  VisualLines::Line top_;
+  // The last top line: the end of the text fills the viewport from there.
+  VisualLines::Line lastTop_;
+  std::map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+  std::vector<Placed> placed_;
+  bool syncing_ = false;
   Spot anchor_;
   Spot caret_;
   bool selecting_ = false;

@@ -1,31 +1,56 @@
 #include "filechooser/file_list.h"
 
+#include <QScrollBar>
+
 #include "failures/runtime_failure.h"
 #include "filechooser/chooser_paths.h"
 
 FileList::FileList(const drives::DriveTable& table, QWidget* parent)
     : QListWidget(parent), table_(table) {
   setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FileList::folderChanged);
+}
+
+QStringList FileList::filesOf(const std::filesystem::path& folder) {
+  try {
+    return chooser::visibleEntries(folder, chooser::EntryKind::files);
+  } catch (const RuntimeFailure&) {
+    return {};
+  }
 }
 
 void FileList::setPath(const QString& path) {
-  QStringList names;
   QString shown = path;
+  folder_.reset();
   if (const auto folder = chooser::parseFullPath(path)) {
     shown = folder->text();
     try {
       const drives::Drive& drive = chooser::readableDrive(table_, folder->letter);
-      names =
-          chooser::visibleEntries(chooser::nativePath(*folder, drive), chooser::EntryKind::files);
+      folder_ = chooser::nativePath(*folder, drive);
     } catch (const RuntimeFailure&) {
-      names.clear();
+      folder_.reset();
     }
   }
+  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+  if (folder_) watcher_.addPath(chooser::fromFsPath(*folder_));
   path_ = shown;
+  showNames(folder_ ? filesOf(*folder_) : QStringList(), QString());
+}
+
+// The list stays where it was scrolled to, with the same file selected while it is there.
+void FileList::folderChanged() {
+  if (!folder_) return;
+  const int scrolledTo = verticalScrollBar()->value();
+  showNames(filesOf(*folder_), FileName());
+  verticalScrollBar()->setValue(scrolledTo);
+}
+
+void FileList::showNames(const QStringList& names, const QString& selected) {
   clear();
   addItems(names);
   setCurrentRow(-1);
   clearSelection();
+  if (!selected.isEmpty()) selectFileName(selected);
 }
 
 short FileList::ListIndex() const {

@@ -1,7 +1,12 @@
 #pragma once
-// The file list (filelist): the names of the regular files in one folder, sorted.
+// The file list (filelist): the names of the regular files in one folder, sorted. While it shows
+// a folder it follows it: files created, removed or renamed there appear and vanish by themselves,
+// the selected file staying selected while it is there.
 
+#include <QFileSystemWatcher>
 #include <QListWidget>
+#include <filesystem>
+#include <optional>
 
 #include "drives/drive_table.h"
 
@@ -26,6 +31,14 @@ class FileList : public QListWidget {
   bool selectFileName(const QString& name);
 
  private:
+  // The names of the files of `folder`; none when it cannot be read.
+  static QStringList filesOf(const std::filesystem::path& folder);
+  // Shows `names`, selecting `selected` where it is one of them.
+  void showNames(const QStringList& names, const QString& selected);
+  void folderChanged();
+
   const drives::DriveTable& table_;
   QString path_;
+  std::optional<std::filesystem::path> folder_;
+  QFileSystemWatcher watcher_;
 };

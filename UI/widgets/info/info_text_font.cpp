@@ -1,20 +1,28 @@
 #include "info/info_text_font.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <array>
 
 namespace {
 
 // Sizes are tried from the normal one down, in these steps, to the floor: two thirds of the normal
-// size, so that a larger system font stays larger, and never less than a size that still reads on
-// screen.
+// size, so that a larger system font stays larger, and never less than 8 points, which reads
+// as well as the main window's labels.
 constexpr double pointStep = 0.5;
 constexpr double floorShare = 2.0 / 3.0;
-constexpr double smallestPoints = 7.0;
-constexpr int smallestPixels = 9;
+constexpr double smallestPoints = 8.0;
+constexpr int smallestPixels = 11;
+
+// Sans serifs made to the metrics of the classic dialog faces (Arial, Arial Narrow), narrower
+// than most default faces: at each size they are tried after the dialog's own face, the wider
+// first. Those that are not installed are left out; with none, the dialog's face alone is tried.
+const std::array<QString, 2> narrowerFamilies{QStringLiteral("Liberation Sans"),
+                                              QStringLiteral("Liberation Sans Narrow")};
 
 QFont withSize(QFont font, double size, bool inPoints) {
   if (inPoints) {
@@ -45,7 +53,8 @@ bool textFitsBox(const QPlainTextEdit& box, const QFont& font) {
     }
     layout.endLayout();
   }
-  return height <= view.height() - 2 * margin;
+  // As the box counts it: its last line wholly inside its margins, with a pixel to spare.
+  return height <= view.height() - 2 * margin - 1;
 }
 
 }  // namespace
@@ -56,7 +65,21 @@ void fitTextToBox(QPlainTextEdit& box, const QFont& normal) {
   const double step = inPoints ? pointStep : 1;
   const double floor =
       qMin(normalSize, qMax(normalSize * floorShare, inPoints ? smallestPoints : smallestPixels));
-  double size = normalSize;
-  while (size - step >= floor && !textFitsBox(box, withSize(normal, size, inPoints))) size -= step;
-  box.setFont(withSize(normal, size, inPoints));
+  QList<QFont> faces{normal};
+  for (const QString& family : narrowerFamilies) {
+    if (!QFontDatabase::hasFamily(family) || normal.family() == family) continue;
+    QFont narrower = normal;
+    narrower.setFamilies({family});
+    faces << narrower;
+  }
+  for (double size = normalSize; size >= floor - step / 2; size -= step) {
+    for (const QFont& face : faces) {
+      const QFont font = withSize(face, size, inPoints);
+      if (textFitsBox(box, font)) {
+        box.setFont(font);
+        return;
+      }
+    }
+  }
+  box.setFont(withSize(faces.back(), floor, inPoints));
 }

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "info/info_text_font.h"
 
@@ -29,6 +30,8 @@ QPlainTextEdit* makeInfoTextBox(QDialog* window, const QString& name, const QRec
   // brings the scroll bar, rather than leave the last lines out of sight.
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   box->setTabChangesFocus(true);
+  // A slim margin inside the frame, as the classic text box had: the boxes were laid out for it.
+  box->document()->setDocumentMargin(1);
   QPalette colours = box->palette();
   const QColor menuColour = QApplication::palette("QMenu").color(QPalette::Window);
   colours.setColor(QPalette::Base, menuColour);

@@ -3,12 +3,25 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "longwork/progress_window.h"
 #include "longwork/window_guards.h"
+
+namespace {
+
+std::chrono::milliseconds delayBeforeProgressWindow{1000};
+
+}  // namespace
+
+std::chrono::milliseconds progressWindowDelay() {
+  return delayBeforeProgressWindow;
+}
+
+void setProgressWindowDelay(std::chrono::milliseconds delay) {
+  delayBeforeProgressWindow = delay;
+}
 
 void longwork_detail::run(QWidget& window, const LongWork& description,
                           const std::function<void(ProgressSink&)>& work) {
@@ -30,27 +43,20 @@ void longwork_detail::run(QWidget& window, const LongWork& description,
   QEventLoop waiting;
   QObject::connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
 
-  std::unique_ptr<ProgressWindow> progressWindow;
-  QTimer appearance;
-  appearance.setSingleShot(true);
-  appearance.setInterval(progressWindowDelay);
-  QObject::connect(&appearance, &QTimer::timeout, [&] {
-    progressWindow = std::make_unique<ProgressWindow>(window, description, sink, started);
-    inputHold.letThrough(progressWindow.get());
-    if (description.stopping == Stopping::cancellable) cursor.allowClicks();
-    progressWindow->show();
-  });
-
-  appearance.start();
   worker->start();
-  // Paints, timers and the progress window's Cancel go on; input to the window is dropped.
-  waiting.exec();
-  worker->wait();
-  appearance.stop();
-  if (progressWindow) {
-    progressWindow.reset();
-    // The window had given the focus to the progress window; the user goes on where they were.
-    window.activateWindow();
+  {
+    ProgressWindow progressWindow(window, description, sink, started, [&] {
+      if (description.stopping == Stopping::cancellable) cursor.allowClicks();
+    });
+    inputHold.letThrough(&progressWindow);
+    // Paints, timers and the progress window's Cancel go on; input to the window is dropped.
+    waiting.exec();
+    worker->wait();
+    if (progressWindow.isVisible()) {
+      progressWindow.hide();
+      // The window had given the focus to the progress window; the user goes on where they were.
+      window.activateWindow();
+    }
   }
 
   if (closeDeferral.closeAsked()) {

@@ -4,10 +4,12 @@
 //
 // While the work runs, the window keeps repainting, the busy cursor is shown, and clicks, keys and
 // shortcuts meant for the window are dropped (not queued: a click made while waiting must not
-// run a command afterwards). When the work has lasted `progressWindowDelay`, a small modal
-// progress window of the main window appears: what is being done, the figures the work reports,
-// the elapsed time with an estimate of the time left, and Cancel. Work that ends sooner shows
-// nothing of it.
+// run a command afterwards). When the work has lasted progressWindowDelay(), a small progress
+// window of the main window appears: what is being done, the figures the work reports, the elapsed
+// time with an estimate of the time left, and Cancel. Work that ends sooner shows nothing of it.
+// The progress window is not modal: Qt drops the close of a window that a modal window blocks,
+// and a close of the main window must still reach it; the input hold keeps the main window from
+// taking any other input meanwhile.
 //
 // Cancel, and a close of the main window, only ask: they set the flag that the work polls through
 // `ProgressSink::cancelRequested()`; the work decides how it ends (a wizard's run raises its
@@ -58,8 +60,10 @@ struct LongWork {
   Stopping stopping = Stopping::notCancellable;
 };
 
-// How long work runs before the progress window appears.
-inline constexpr std::chrono::milliseconds progressWindowDelay{1000};
+// How long work runs before the progress window appears: a second, unless set otherwise (tests
+// shorten it so that they need not wait for it).
+std::chrono::milliseconds progressWindowDelay();
+void setProgressWindowDelay(std::chrono::milliseconds delay);
 
 namespace longwork_detail {
 // Runs `work` on a worker thread while `window` waits; raises on this thread what `work` raised.

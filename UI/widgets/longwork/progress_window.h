@@ -1,20 +1,23 @@
 #pragma once
-// The small modal window that long work shows after its first second: what is being done, its
-// figures with a bar, the elapsed time and the time left, and Cancel. It reads the work's sink a
-// few times a second on the window's thread; it never runs the work itself.
+// The small window that long work shows once it has lasted its delay: Qt's progress dialog, its
+// label telling what is being done, the figures the work reports, the elapsed time and the time
+// left; a bar; and Cancel. It reads the work's sink a few times a second on the window's thread;
+// it never runs the work itself.
+//
+// Unlike the stock dialog, Cancel (its button, Escape, the close box) only asks the work to stop:
+// the window stays, saying so, until the work has ended, as the work still runs meanwhile.
 
-#include <QDialog>
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QTimer>
+#include <functional>
 
 #include "longwork/long_work.h"
 #include "longwork/progress_figures.h"
 
-class QLabel;
-class QProgressBar;
 class QPushButton;
 
-class ProgressWindow : public QDialog {
+class ProgressWindow : public QProgressDialog {
   Q_OBJECT
 
  public:
@@ -22,25 +25,20 @@ class ProgressWindow : public QDialog {
   // the work nothing.
   static constexpr std::chrono::milliseconds refreshInterval{100};
 
-  // `started` runs from the start of the work, so that the elapsed time counts the first second.
+  // Created hidden when the work starts; shows itself after progressWindowDelay(), then runs
+  // `onShown`. `started` runs from the start of the work, so that the elapsed time counts the
+  // delay.
   ProgressWindow(QWidget& owner, const LongWork& description, ProgressSink& sink,
-                 const QElapsedTimer& started);
+                 const QElapsedTimer& started, std::function<void()> onShown);
 
-  QLabel* what = nullptr;  // "Generating a prime of 32767 bits"
-  QProgressBar* bar = nullptr;
-  QLabel* figures = nullptr;  // "143 of about 575 candidates tested"
-  QLabel* times = nullptr;    // "Elapsed 0:12, about 0:36 left"
-  QLabel* note = nullptr;     // why Cancel is greyed, for work that cannot stop part way
   QPushButton* cancel = nullptr;
 
   // Reads the sink and shows its figures.
   void refresh();
 
  protected:
-  // Escape and the close box ask the work to stop, as Cancel does; the window stays until the
-  // work has ended.
   void reject() override;
-  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void requestCancel();
@@ -48,6 +46,8 @@ class ProgressWindow : public QDialog {
   LongWork description_;
   ProgressSink& sink_;
   const QElapsedTimer& started_;
+  std::function<void()> onShown_;
   TimeLeftEstimate estimate_;
   QTimer refreshTimer_;
+  bool cancelling_ = false;
 };

@@ -57,7 +57,11 @@ bool UserInputHold::eventFilter(QObject* receiver, QEvent* event) {
   if (!isUserInput(event->type())) return false;
   // Events to the platform's windows are passed on: they reach the widgets, which are judged here.
   if (receiver->isWindowType()) return false;
-  auto* widget = qobject_cast<QWidget*>(receiver);
+  // A shortcut object takes its events for the widget it belongs to (Escape of the progress
+  // window, for one).
+  QObject* owner = receiver;
+  while (owner != nullptr && !owner->isWidgetType()) owner = owner->parent();
+  auto* widget = static_cast<QWidget*>(owner);
   const bool letThrough = widget != nullptr && letThrough_ != nullptr &&
                           (widget == letThrough_.data() || letThrough_->isAncestorOf(widget));
   return !letThrough;

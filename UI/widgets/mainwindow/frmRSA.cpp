@@ -52,6 +52,11 @@ frmRSA::frmRSA(Dialogs& dialogs, EngineBinding& engine, drives::DriveTable drive
   const Twips twips(screen());
   client->setFixedSize(twips.size(clientWidth, clientHeight));
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // Nothing in the window follows its size: its minimum and maximum size are the same, and the
+  // title bar offers no maximize button that could only do nothing.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
 
   buildElements(client, twips);
   buildMenus();

@@ -83,13 +83,22 @@ MountTableFile::~MountTableFile() {
 
 bool MountTableFile::changedSinceLastCheck() {
   if (descriptor_ < 0) return true;
-  pollfd watch{descriptor_, POLLPRI, 0};
+  pollfd watch{descriptor_, changeEvents(), 0};
   int ready = 0;
   do {
     ready = ::poll(&watch, 1, 0);
   } while (ready < 0 && errno == EINTR);
   // A failed poll cannot tell: the caller reads the table afresh.
-  return ready < 0 || (ready > 0 && (watch.revents & (POLLPRI | POLLERR)) != 0);
+  return ready < 0 || (ready > 0 && changedIn(watch.revents));
+}
+
+short MountTableFile::changeEvents() {
+  return POLLPRI;
+}
+
+bool MountTableFile::changedIn(short returned) {
+  // The kernel marks a change with POLLERR and POLLPRI.
+  return (returned & (POLLPRI | POLLERR)) != 0;
 }
 
 std::string MountTableFile::read() const {

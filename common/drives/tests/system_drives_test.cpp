@@ -165,6 +165,7 @@ TEST(SystemDrives, OfTwoVolumesWantingOneLetterTheFirstInSortedOrderKeepsIt) {
 
 TEST(SystemDrives, TwentyThreeLettersAtMost) {
   std::vector<std::string> lines;
+  lines.reserve(25);
   for (int n = 0; n < 25; ++n) lines.push_back(volumeLine("/mnt/disk" + std::to_string(n), n));
   const DriveTable table = tableOf(lines);
   std::set<char> letters;
@@ -191,7 +192,7 @@ TEST(SystemDrives, DriveAIsTheFloppyDriveOnly) {
   EXPECT_EQ(a->state, DriveState::noDisk);
 
   std::vector<std::string> lines = desktopLines();
-  lines.push_back("70 28 2:0 / /media/floppy rw - vfat /dev/fd0 rw");
+  lines.emplace_back("70 28 2:0 / /media/floppy rw - vfat /dev/fd0 rw");
   const DriveTable mounted = tableOf(lines, true);
   a = mounted.find('a');
   ASSERT_NE(a, nullptr);

@@ -1,86 +1,115 @@
 #include "cipherfile/cipher_file_appender.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "os/files/file_access.h"
+#include "os/files/open_for_appending.h"
 #include "os/files/write_all.h"
 
 namespace engine {
 
-bool CipherFileAppender::append(const std::string& path, std::string_view text) {
-  std::lock_guard lock(mutex_);
-  Run* run = runFor(path);
-  if (run == nullptr) return false;
-  if (!write(*run, text)) {
-    runs_.erase(runs_.begin());
+namespace {
+
+bool isOneOf(const FileStatus& file, std::span<const char* const> inputs) {
+  for (const char* input : inputs) {
+    const std::optional<FileStatus> status = statusAt(input, Times::skipped);
+    if (status && status->sameFileAs(file)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool RunKey::sameNumbersAs(const RunKey& other) const {
+  return (e == other.e || (e && other.e && *e == *other.e)) &&
+         (n == other.n || (n && other.n && *n == *other.n));
+}
+
+bool CipherFileAppender::append(std::string_view name, const std::string& path,
+                                std::string_view text, Hold hold,
+                                std::span<const char* const> inputs, const RunKey* key) {
+  auto found = runs_.find(name);
+  if (found == runs_.end()) {
+    Run run;
+    if (!start(run, path, inputs)) return false;
+    found = runs_.emplace(std::string(name), std::move(run)).first;
+  } else if (!ready(found->second, path, inputs)) {
     return false;
   }
-  return true;
+  Run& run = found->second;
+  if (!takesKey(run, key)) return false;
+  const bool written = write(run, text);
+  if (!written || hold == Hold::closeAfter) run.descriptor.reset();
+  return written;
 }
 
-CipherFileAppender::Run* CipherFileAppender::runFor(const std::string& path) {
-  const auto found =
-      std::find_if(runs_.begin(), runs_.end(), [&](const Run& run) { return run.path == path; });
-  if (found == runs_.end()) return startRun(path) ? &runs_.front() : nullptr;
-  std::rotate(runs_.begin(), found, found + 1);
-  if (checked(runs_.front())) return &runs_.front();
-  runs_.erase(runs_.begin());
-  return nullptr;
-}
-
-bool CipherFileAppender::startRun(const std::string& path) {
-  if (runs_.size() == maxRuns) runs_.pop_back();
-  runs_.insert(runs_.begin(), Run{path, {}, {}, {}, false});
-  Run& run = runs_.front();
-  watch(run);
-  run.descriptor = openForAppending(path, true);
+bool CipherFileAppender::start(Run& run, const std::string& path,
+                               std::span<const char* const> inputs) {
+  watch(run, path);
+  run.descriptor = openForAppending(path.c_str(), true);
   const std::optional<FileStatus> status =
       run.descriptor.valid() ? statusOf(run.descriptor.get(), Times::skipped) : std::nullopt;
-  if (!status || !status->regular()) {
-    runs_.erase(runs_.begin());
-    return false;
-  }
+  if (!status || !status->regular() || isOneOf(*status, inputs)) return false;
+  run.path = path;
   run.file = *status;
   return true;
 }
 
-bool CipherFileAppender::checked(Run& run) {
-  if (!run.descriptor.valid()) return reopen(run);
-  if (run.watch.intact()) {
-    // The path still names the run's file, with its permissions: only its size is left to see.
-    const std::optional<std::int64_t> size = sizeOf(run.descriptor.get());
-    return size && *size == run.file.size;
+bool CipherFileAppender::ready(Run& run, const std::string& path,
+                               std::span<const char* const> inputs) {
+  if (!run.descriptor.valid() || path != run.path) return reopen(run, path, inputs);
+  if (!run.watch.intact()) return stillNamed(run) || reopen(run, path, inputs);
+  // The path still names the run's file, with its permissions: only its size is left to see.
+  const std::optional<std::int64_t> size = sizeOf(run.descriptor.get());
+  if (size && *size == run.file.size) return true;
+  if (size && *size == 0 && !saysWhenRunsEnd_ && !isOneOf(run.file, inputs)) {
+    run.file.size = 0;  // emptied in place: the caller's next run
+    run.key = RunKey();
+    return true;
   }
-  // The watch goes up again before the stat that it guards. A path that cannot be watched for a
-  // lasting reason is tried again only when the run starts.
-  if (run.watch.worthArming()) watch(run);
-  ++pathChecks_;
-  const std::optional<FileStatus> atPath = statusAt(run.path.c_str(), Times::skipped);
-  if (!atPath || !atPath->sameFileAs(run.file) || atPath->size != run.file.size) return false;
-  if (!atPath->sameAccessAs(run.file)) {
-    // Whether the file may still be written is for a fresh open to decide.
-    run.descriptor.reset();
-    return reopen(run);
-  }
-  return true;
+  return false;
 }
 
-bool CipherFileAppender::reopen(Run& run) {
-  if (run.watch.worthArming()) watch(run);
-  FileDescriptor descriptor = openForAppending(run.path, false);
+bool CipherFileAppender::stillNamed(Run& run) {
+  // The watch goes up again before the stat that it guards. A path that cannot be watched for a
+  // lasting reason is tried again only when it is opened afresh.
+  if (run.watch.worthArming()) watch(run, run.path);
+  const std::optional<FileStatus> atPath = statusAt(run.path.c_str(), Times::skipped);
+  // A file whose permissions changed is for a fresh open to decide on.
+  return atPath && atPath->sameFileAs(run.file) && atPath->size == run.file.size &&
+         atPath->sameAccessAs(run.file);
+}
+
+bool CipherFileAppender::reopen(Run& run, const std::string& path,
+                                std::span<const char* const> inputs) {
+  run.descriptor.reset();
+  // A watch of the same path that is still intact guards this open as a new one would.
+  if (path != run.path || !run.watch.intact()) watch(run, path);
+  FileDescriptor descriptor = openForAppending(path.c_str(), false);
   const std::optional<FileStatus> status =
       descriptor.valid() ? statusOf(descriptor.get(), Times::skipped) : std::nullopt;
-  if (!status || !status->regular()) return false;
-  const bool asTheRunLeftIt = status->sameFileAs(run.file) && status->size == run.file.size;
-  // Once the calls have stopped for a while, an empty file at the path is the next run's.
-  const bool startsAnew = run.letGo && status->size == 0;
-  if (!asTheRunLeftIt && !startsAnew) return false;
-  run.descriptor = std::move(descriptor);
+  const bool asTheRunLeftIt =
+      status && status->sameFileAs(run.file) && status->size == run.file.size;
+  const bool nextRun =
+      status && status->size == 0 && !saysWhenRunsEnd_ && !isOneOf(*status, inputs);
+  if (!status || !status->regular() || (!asTheRunLeftIt && !nextRun)) {
+    run.watch = PathWatch();  // perhaps of another path than the run's
+    return false;
+  }
+  if (!asTheRunLeftIt) run.key = RunKey();  // the caller's next run
+  run.path = path;
   run.file = *status;
-  run.letGo = false;
+  run.descriptor = std::move(descriptor);
   return true;
+}
+
+bool CipherFileAppender::takesKey(Run& run, const RunKey* key) {
+  if (key == nullptr) return true;
+  if (!run.key.e) {
+    run.key = *key;
+    return true;
+  }
+  return run.key.sameNumbersAs(*key);
 }
 
 bool CipherFileAppender::write(Run& run, std::string_view text) {
@@ -92,38 +121,13 @@ bool CipherFileAppender::write(Run& run, std::string_view text) {
   return false;
 }
 
-void CipherFileAppender::watch(Run& run) {
-  if (watcher_ != nullptr) run.watch = watcher_->watch(run.path, WatchedFor::identity);
-}
-
-FileDescriptor CipherFileAppender::openForAppending(const std::string& path, bool create) {
-  ++opens_;
-  // Non-blocking, so that a path naming a FIFO is refused instead of waiting for a reader.
-  return engine::openForAppending(path, create);
+void CipherFileAppender::watch(Run& run, const std::string& path) {
+  run.watch = watcher_ != nullptr ? watcher_->watch(path, WatchedFor::identity) : PathWatch();
 }
 
 void CipherFileAppender::endRuns() {
-  std::lock_guard lock(mutex_);
   runs_.clear();
-}
-
-void CipherFileAppender::letGo() {
-  std::lock_guard lock(mutex_);
-  for (Run& run : runs_) {
-    run.descriptor.reset();
-    run.watch = PathWatch();
-    run.letGo = true;
-  }
-}
-
-std::uint64_t CipherFileAppender::pathChecks() const {
-  std::lock_guard lock(mutex_);
-  return pathChecks_;
-}
-
-std::uint64_t CipherFileAppender::opens() const {
-  std::lock_guard lock(mutex_);
-  return opens_;
+  saysWhenRunsEnd_ = true;
 }
 
 }  // namespace engine

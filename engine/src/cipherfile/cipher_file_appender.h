@@ -1,88 +1,108 @@
 #pragma once
-// Appending to cipher files, in runs.
+// Appending to cipher files, in runs, for one caller (the engine keeps one appender per thread).
 //
-// A run of a file starts at its first append, or at its first one after endRuns (releasefiles),
-// and ends at endRuns or at an append that fails. Within a run the file must stay the one that
-// the run began with, at the size that the run left it: an append that finds it gone, replaced by
-// another file, or of another size (emptied, cut short, or written by someone else) fails and
-// writes nothing, so that no caller reports success over a file that lacks what the run wrote
-// before. The one other start of a run is for callers that know only the six entry points and
-// never say that they are done: once the calls have stopped for a while (letGo), an empty file
-// found at the path starts the run anew, as such a caller empties or creates the file before each
-// run.
+// A run of a file begins at the first append under its name, and the appender keeps its record
+// (the native path, the file's identity and the size the run left it at) for as long as it lives
+// or until endRuns. Within a run every append checks that the name still leads to the run's file
+// at that size: an append that finds the file gone, replaced by another, of another size (cut
+// short, written by someone else), or the name leading somewhere else (a drive letter that now
+// stands for another volume) fails and writes nothing, and so does every later one while that
+// holds, so that no caller reports success over a file that lacks what the run wrote before. Only
+// a run's first append creates a missing file; later ones never do.
 //
-// The descriptor stays open from one append to the next, for up to maxRuns files written in turn;
-// letGo closes them all when the calls have stopped for a while (so that a volume can be
-// unmounted) and keeps each run's record: path, file identity and size. The next append opens the
-// path again and checks what it finds against the record as a held descriptor is checked, and
-// takes an empty file in its place as the run's new start.
+// The tokens of a run are made with one key: an append whose key holds other numbers than the
+// run's first token's (its key file rewritten, or its path now naming another file) fails too.
 //
-// At each append: the path must still name the run's file with the permissions and owner it was
-// opened with, which an intact watch of the path (see os/notices/path_watcher.h) tells at no cost
-// and a stat of the path otherwise; a file whose permissions or owner changed is opened afresh, so
-// that the append succeeds exactly when a fresh open would. And the file must have the run's
-// size, which the descriptor tells. A write that fails or is cut short
+// An emptied file (cut to nothing, or deleted and created empty) is the one change that depends on
+// the caller. A caller that says when its runs end (endRuns, which releasefiles makes) has it
+// fail like any other. A caller that never has said so begins each run by emptying or creating
+// the file, so for it an empty file at the path begins a new run.
+//
+// The descriptor is held from one append to the next only within a line: an append that ends a
+// line (Hold::closeAfter) closes it, so that between lines nothing keeps a volume busy (a watch
+// does not). While it is held an intact watch of the path (see os/notices/path_watcher.h) tells
+// at no cost that the path still names the file with its permissions, and the descriptor tells
+// the size; otherwise a stat of the path does, and a file whose permissions or owner changed is
+// opened afresh, so that the append succeeds exactly when a fresh open would. The next line opens
+// the path again, under the same watch while it is intact, and checks what it finds against the
+// record. A write that fails or is cut short
 // is undone to the run's size before failure is returned: the file always ends at a whole token
 // or line break.
 
 #include <cstddef>
-#include <cstdint>
-#include <mutex>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
+#include "keyfiles/key_number_parser.h"
 #include "os/files/file_descriptor.h"
 #include "os/files/file_status.h"
 #include "os/notices/path_watcher.h"
 
 namespace engine {
 
+enum class Hold { keepOpen, closeAfter };
+
+// The key that a token was made with: the numbers of its e file and its n file.
+struct RunKey {
+  std::shared_ptr<const KeyNumbers> e;
+  std::shared_ptr<const KeyNumbers> n;
+
+  bool sameNumbersAs(const RunKey& other) const;
+};
+
 class CipherFileAppender {
  public:
-  static constexpr std::size_t maxRuns = 8;
-
-  // Without a watcher every append checks the path with a stat. The watcher must outlive this.
+  // Without a watcher every append within a line checks the path with a stat. The watcher must
+  // outlive this.
   explicit CipherFileAppender(PathWatcher* watcher = nullptr) : watcher_(watcher) {}
 
-  // false when the file cannot be opened for appending, is not a regular file, is not as the run
-  // left it, or the write fails.
-  bool append(const std::string& path, std::string_view text);
+  // Appends `text` to the file that the caller calls `name`, whose native path is now `path`.
+  // false when the file cannot be opened for appending, is not a regular file, is not as its run
+  // left it, or the write fails; and where a run would begin on a file that one of `inputs` (the
+  // native paths of the files the text was made from) names, which appending would damage; and
+  // where `key`, that of a token, is not the run's.
+  bool append(std::string_view name, const std::string& path, std::string_view text, Hold hold,
+              std::span<const char* const> inputs = {}, const RunKey* key = nullptr);
+  bool append(const std::string& path, std::string_view text, Hold hold = Hold::keepOpen) {
+    return append(path, path, text, hold);
+  }
 
-  // Ends every run: the next append to any path starts one.
+  // Ends every run and closes what they hold; from now on an emptied file fails a run.
   void endRuns();
-  // Closes every descriptor and watch; the runs go on.
-  void letGo();
-
-  // How often a path was checked with a stat, and opened: what the watches and the kept
-  // descriptors save.
-  std::uint64_t pathChecks() const;
-  std::uint64_t opens() const;
 
  private:
   struct Run {
-    std::string path;
-    FileStatus file;  // as the run left it: identity, size, access
+    std::string path;  // native, as the run last found it
+    FileStatus file;   // as the run left it: identity, size, access
     FileDescriptor descriptor;
     PathWatch watch;
-    bool letGo = false;  // let go of since the run's last append
+    RunKey key;  // of its first token; none before it
   };
 
-  // The run of `path` moved to the front, or a new run there; nullptr when none can be had.
-  Run* runFor(const std::string& path);
-  bool startRun(const std::string& path);
+  bool start(Run& run, const std::string& path, std::span<const char* const> inputs);
   // Whether the run may append now, its descriptor open on its file.
-  bool checked(Run& run);
-  bool reopen(Run& run);
+  bool ready(Run& run, const std::string& path, std::span<const char* const> inputs);
+  bool stillNamed(Run& run);
+  bool reopen(Run& run, const std::string& path, std::span<const char* const> inputs);
+  static bool takesKey(Run& run, const RunKey* key);
   bool write(Run& run, std::string_view text);
-  void watch(Run& run);
-  FileDescriptor openForAppending(const std::string& path, bool create);
+  void watch(Run& run, const std::string& path);
+
+  // Looked up by the caller's text as it comes, without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
 
   PathWatcher* const watcher_;
-  mutable std::mutex mutex_;
-  std::vector<Run> runs_;  // most recently used first
-  std::uint64_t pathChecks_ = 0;
-  std::uint64_t opens_ = 0;
+  std::unordered_map<std::string, Run, NameHash, std::equal_to<>> runs_;  // by the caller's name
+  bool saysWhenRunsEnd_ = false;
 };
 
 }  // namespace engine

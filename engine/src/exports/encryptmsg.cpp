@@ -1,3 +1,6 @@
+#include <array>
+#include <utility>
+
 #include "encryptdecrypt.h"
 #include "exports/guard.h"
 
@@ -10,10 +13,16 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t cod
     const auto nPath = state.paths().of(nfile);
     const auto cipherPath = state.paths().of(cipherfile);
     if (!ePath || !nPath || !cipherPath) return ENCRYPTDECRYPT_FAILED;
-    const auto e = state.keyFiles().load(*ePath);
-    const auto n = state.keyFiles().load(*nPath);
+    auto e = state.keyFiles().load(*ePath);
+    auto n = state.keyFiles().load(*nPath);
     const auto token = state.encryptor().tokenWithSeparator(code, e, n);
-    if (!token || !state.cipherFiles().append(*cipherPath, *token)) return ENCRYPTDECRYPT_FAILED;
+    // Appended to, the e file or the n file would be lost.
+    const std::array<const char*, 2> inputs{ePath->c_str(), nPath->c_str()};
+    const engine::RunKey key{std::move(e), std::move(n)};
+    if (!token || !state.cipherFiles().append(cipherfile, *cipherPath, *token,
+                                              engine::Hold::keepOpen, inputs, &key)) {
+      return ENCRYPTDECRYPT_FAILED;
+    }
     return ENCRYPTDECRYPT_OK;
   });
 }

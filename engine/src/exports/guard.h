@@ -1,7 +1,8 @@
 #pragma once
-// Every entry point runs its body through `guarded`: no exception leaves the library, and every
-// call holds what the engine's state asks of a call (see EngineState::Call) before its body runs.
-// A body that uses the state takes it as its argument.
+// Every entry point runs its body through `guarded`: no exception leaves the library (GMP's
+// allocation failures among them, see memory/gmp_memory.h), and every call holds what the
+// engine's state asks of a call (see EngineState::Call) before its body runs. A body that uses
+// the state takes it as its argument.
 
 #include <cstdint>
 #include <type_traits>

@@ -37,7 +37,6 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
   if (known) {
     // The watch goes up before the stat that it guards.
     if (watchable) watchFront();
-    ++pathChecks_;
     const std::optional<FileStatus> status = statusAt(name.c_str(), Times::read);
     if (!status) {
       entries_.erase(entries_.begin());
@@ -63,9 +62,7 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& p
   const FileDescriptor fd = openKeyFile(path);
   if (watchable) watchFront();
   std::optional<KeyFileText> file = readKeyFileText(fd);
-  ++fileReads_;
   Entry& entry = entries_.front();
-  ++pathChecks_;
   const std::optional<FileStatus> atPath =
       file ? statusAt(path.c_str(), Times::skipped) : std::nullopt;
   if (!atPath) {
@@ -111,16 +108,6 @@ void KeyFileCache::letGo() {
     entry.watch = PathWatch();
     entry.checkedAtEveryUse = false;
   }
-}
-
-std::uint64_t KeyFileCache::fileReads() const {
-  std::lock_guard lock(mutex_);
-  return fileReads_;
-}
-
-std::uint64_t KeyFileCache::pathChecks() const {
-  std::lock_guard lock(mutex_);
-  return pathChecks_;
 }
 
 }  // namespace engine

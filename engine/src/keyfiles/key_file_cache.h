@@ -54,11 +54,6 @@ class KeyFileCache {
   // Removes every watch; the entries are checked by a stat at their next use, and watched again.
   void letGo();
 
-  // How often a file has been read from disk, and how often a path was checked with a stat:
-  // what the cache and its watches save.
-  std::uint64_t fileReads() const;
-  std::uint64_t pathChecks() const;
-
  private:
   struct Identity {
     std::uint64_t device = 0;
@@ -91,8 +86,6 @@ class KeyFileCache {
   PathWatcher* const watcher_;
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;  // most recently used first
-  std::uint64_t fileReads_ = 0;
-  std::uint64_t pathChecks_ = 0;
 };
 
 }  // namespace engine

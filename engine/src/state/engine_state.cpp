@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "memory/gmp_memory.h"
+
 namespace engine {
 
 namespace {
@@ -11,33 +13,32 @@ namespace {
 constexpr std::size_t keyFileCapacity = 8;
 // The tables of a few keys used one after another.
 constexpr std::size_t keyTableCapacity = 4;
-// How long after the last call the engine lets go of its files by itself.
-constexpr std::chrono::milliseconds idleRelease{1000};
 
 }  // namespace
 
 EngineState::EngineState()
     : watcher_(newInotifyInstance()),
       keyFiles_(keyFileCapacity, std::chrono::system_clock::now, &watcher_),
-      cipherFiles_(&watcher_),
       encryptor_(keyTableCapacity),
-      decryptor_(keyTableCapacity),
-      idle_(idleRelease, [this] { letGo(); }) {}
+      decryptor_(keyTableCapacity) {
+  raiseOnGmpMemoryFailure();
+}
 
 EngineState& EngineState::shared() {
   static EngineState state;
   return state;
 }
 
-EngineState::Call::Call(EngineState& state) : activity_(state.idle_), notices_(state.watcher_) {}
-
-void EngineState::releaseFiles() {
-  cipherFiles_.endRuns();
-  letGo();
+CipherFileAppender& EngineState::cipherFiles() {
+  // Destroyed when its thread ends, before the shared state for the thread that ends the process.
+  thread_local CipherFileAppender appender(&shared().watcher_);
+  return appender;
 }
 
-void EngineState::letGo() {
-  cipherFiles_.letGo();
+EngineState::Call::Call(EngineState& state) : notices_(state.watcher_) {}
+
+void EngineState::releaseFiles() {
+  cipherFiles().endRuns();
   keyFiles_.letGo();
 }
 

@@ -8,13 +8,11 @@
 #include "paths/native_paths.h"
 #include "rsa/decryption.h"
 #include "rsa/encryption.h"
-#include "state/idle_release.h"
 
 namespace engine {
 
 class EngineState {
  public:
-  EngineState();
   EngineState(const EngineState&) = delete;
   EngineState& operator=(const EngineState&) = delete;
 
@@ -27,32 +25,28 @@ class EngineState {
     explicit Call(EngineState& state);
 
    private:
-    const IdleRelease::During activity_;  // first: no release while the notices are read
     const PathWatcher::CallScope notices_;
   };
 
-  // Ends every run of appends to a cipher file and closes every file, folder and watch held.
+  // Ends the calling thread's runs of appends to cipher files, closing what they hold, and
+  // removes the watches of key files.
   void releaseFiles();
 
   NativePaths& paths() { return paths_; }
   KeyFileCache& keyFiles() { return keyFiles_; }
-  CipherFileAppender& cipherFiles() { return cipherFiles_; }
+  // The calling thread's own: runs belong to the thread that makes their appends.
+  CipherFileAppender& cipherFiles();
   Encryptor& encryptor() { return encryptor_; }
   Decryptor& decryptor() { return decryptor_; }
 
  private:
-  // Closes what is held and keeps what a run needs to go on: what the engine does by itself once
-  // the calls have stopped for a while.
-  void letGo();
+  EngineState();
 
-  PathWatcher watcher_;  // first: the cache and the appender hold watches of it
+  PathWatcher watcher_;  // first: the cache and the appenders hold watches of it
   NativePaths paths_;
   KeyFileCache keyFiles_;
-  CipherFileAppender cipherFiles_;
   Encryptor encryptor_;
   Decryptor decryptor_;
-  // Last: its thread lets go of what the members above hold, and stops before they go.
-  IdleRelease idle_;
 };
 
 }  // namespace engine

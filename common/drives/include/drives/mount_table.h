@@ -25,8 +25,10 @@ struct Mount {
 // over the earlier. Lines not in the table's format are left out.
 std::vector<Mount> parseMountInfo(std::string_view text);
 
-// An open mount table. The kernel marks the handle at every mount and unmount; poll() reports the
-// mark as POLLPRI and clears it.
+// An open mount table. The kernel marks the handle at every mount and unmount in the process's
+// namespace; poll() reports the mark as POLLPRI and clears it. A mount over a folder or a file
+// changes what a path names without any notice on the path itself: the drive layer and the
+// engine's watches of paths both learn of mounts from this one signal.
 class MountTableFile {
  public:
   explicit MountTableFile(const std::filesystem::path& path = "/proc/self/mountinfo");
@@ -38,6 +40,10 @@ class MountTableFile {
   int descriptor() const { return descriptor_; }
   // Whether the table changed since the last check (or the handle was opened); does not wait.
   bool changedSinceLastCheck();
+  // For a caller that polls the descriptor together with others: the events to ask poll() for,
+  // and whether the events it returned say "changed".
+  static short changeEvents();
+  static bool changedIn(short returned);
   // The whole table as it is now, read from its start. "" when it cannot be read.
   std::string read() const;
 

@@ -11,11 +11,6 @@ FileDescriptor openForReading(const std::filesystem::path& path) {
   return FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 }
 
-FileDescriptor openForAppending(const std::filesystem::path& path, bool create) {
-  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
-  return FileDescriptor(::open(path.c_str(), flags, 0666));
-}
-
 FileDescriptor createNewFile(const std::filesystem::path& path, bool ownerOnly, bool& nameTaken) {
   // Created owner-only by open() itself, so that no other user can open it in the moment between
   // creation and a later chmod.

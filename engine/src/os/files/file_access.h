@@ -14,10 +14,6 @@ namespace engine {
 // valid where the open fails.
 FileDescriptor openForReading(const std::filesystem::path& path);
 
-// For appending, every write going to the end; `create` makes the file where none is. Others may
-// read the file meanwhile.
-FileDescriptor openForAppending(const std::filesystem::path& path, bool create);
-
 // A new file at `path`, which must not exist yet; `ownerOnly` keeps everyone but its owner out
 // from the moment it is created. Not valid where the open fails; `nameTaken` tells that a file
 // was there already.

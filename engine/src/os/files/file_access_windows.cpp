@@ -40,12 +40,6 @@ FileDescriptor openForReading(const std::filesystem::path& path) {
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-FileDescriptor openForAppending(const std::filesystem::path& path, bool create) {
-  return descriptorOwning(
-      CreateFileW(path.c_str(), FILE_GENERIC_WRITE | FILE_READ_ATTRIBUTES, shareEverything, nullptr,
-                  create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
 FileDescriptor createNewFile(const std::filesystem::path& path, bool ownerOnly, bool& nameTaken) {
   OwnerOnlySecurity security;
   SECURITY_ATTRIBUTES* attributes = ownerOnly ? security.attributes() : nullptr;

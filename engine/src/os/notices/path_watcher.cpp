@@ -76,13 +76,11 @@ void PathWatch::release() {
 }
 
 PathWatcher::PathWatcher(FileDescriptor notices, FileSystemFilter trusted)
-    : notices_(std::move(notices)),
-      mounts_(notices_.valid() ? MountTableSignal::open() : MountTableSignal::none()),
-      trusted_(trusted) {}
+    : notices_(std::move(notices)), trusted_(trusted) {}
 
 PathWatch PathWatcher::watch(const std::string& path, WatchedFor what) {
   // Without the mount table's signal a mount could change what a watched path names unseen.
-  if (!notices_.valid() || !mounts_.valid()) return PathWatch::failed(true);
+  if (!notices_.valid() || mounts_.descriptor() < 0) return PathWatch::failed(true);
   const std::optional<std::vector<std::string>> names = componentsOfAbsolutePath(path);
   if (!names) return PathWatch::failed(true);
 
@@ -182,8 +180,9 @@ void PathWatcher::readNotices() {
   if (!notices_.valid()) return;
   // One poll tells both whether notices are queued and whether the mount table changed.
   std::array<struct pollfd, 2> sources = {
-      {{notices_.get(), POLLIN, 0}, {mounts_.descriptor(), MountTableSignal::events(), 0}}};
-  const nfds_t count = mounts_.valid() ? 2 : 1;
+      {{notices_.get(), POLLIN, 0},
+       {mounts_.descriptor(), drives::MountTableFile::changeEvents(), 0}}};
+  const nfds_t count = mounts_.descriptor() >= 0 ? 2 : 1;
   int ready = 0;
   do {
     ready = ::poll(sources.data(), count, 0);
@@ -192,7 +191,7 @@ void PathWatcher::readNotices() {
     breakAll();  // notices that cannot be read cannot be trusted
     return;
   }
-  if (count == 2 && MountTableSignal::changed(sources[1].revents)) breakAll();
+  if (count == 2 && drives::MountTableFile::changedIn(sources[1].revents)) breakAll();
   if ((sources[0].revents & POLLIN) != 0) drainNotices();
 }
 

@@ -27,8 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "drives/mount_table.h"
 #include "os/files/file_descriptor.h"
-#include "os/mounts/mount_table_signal.h"
 #include "os/notices/local_file_systems.h"
 
 struct statfs;
@@ -135,7 +135,7 @@ class PathWatcher {
   void breakAll();
 
   const FileDescriptor notices_;
-  const MountTableSignal mounts_;
+  drives::MountTableFile mounts_;
   const FileSystemFilter trusted_;
   std::mutex mutex_;
   std::uint64_t nextPath_ = 1;

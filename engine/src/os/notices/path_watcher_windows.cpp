@@ -40,7 +40,7 @@ PathWatch PathWatch::failed(bool lasting) {
 void PathWatch::release() {}
 
 PathWatcher::PathWatcher(FileDescriptor notices, FileSystemFilter trusted)
-    : notices_(std::move(notices)), mounts_(MountTableSignal::none()), trusted_(trusted) {}
+    : notices_(std::move(notices)), trusted_(trusted) {}
 
 PathWatch PathWatcher::watch(const std::string&, WatchedFor) {
   return PathWatch::failed(true);

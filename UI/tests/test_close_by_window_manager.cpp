@@ -1,0 +1,158 @@
+// The main window closed by the window manager, as its close box does, during long work: before
+// the progress window shows and while it shows. The close stops the work as Cancel does, and the
+// window closes once the work has stopped, with no box left standing and no output of the run
+// left behind: the program ends. Runs on a real X screen under openbox
+// (window_manager/under_openbox), the close asked with wmctrl.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "engine/engine_binding.h"
+#include "longwork/long_work.h"
+#include "longwork/progress_window.h"
+#include "recording_engine.h"
+#include "support/recorded_calls.h"
+#include "support/test_drives.h"
+#include "support/test_files.h"
+#include "support/textbook_key.h"
+#include "support/window_fixture.h"
+#include "support/wizard_clicks.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+enum class Work { primeSearch, encryption, decryption };
+enum class CloseWhen { beforeTheProgressWindow, whileItShows };
+
+// Asks the window manager to close `window` as its close box does (WM_DELETE_WINDOW).
+bool closeByWindowManager(const QWidget& window) {
+  const QString id = QStringLiteral("0x%1").arg(window.winId(), 0, 16);
+  return QProcess::execute(QStringLiteral("wmctrl"),
+                           {QStringLiteral("-i"), QStringLiteral("-c"), id}) == 0;
+}
+
+bool progressWindowShows(const QWidget& window) {
+  const ProgressWindow* progress = window.findChild<ProgressWindow*>();
+  return progress != nullptr && progress->isVisible();
+}
+
+}  // namespace
+
+class CloseByWindowManagerTest : public WindowFixture {
+  Q_OBJECT
+
+  QTemporaryDir folder_;
+  EngineBinding engine_{QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR)};
+
+  QString native(const QString& name) const { return folder_.filePath(name); }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(folder_.isValid());
+    textbook::writeKeyFiles(folder_.path());
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  }
+  void init() {
+    recording_reset();
+    openWindow(engine_, testDriveTable(folder_.path()));
+    // A busy machine starts the window manager's frame slowly.
+    QVERIFY(QTest::qWaitForWindowActive(window_.get(), 20000));
+  }
+  void cleanup() { closeWindow(); }
+
+  void closeStopsTheWorkAndEndsTheProgram_data();
+  void closeStopsTheWorkAndEndsTheProgram();
+
+ private:
+  // Starts `work`, long unless stopped (some 10 s); `whenReady` runs once it is under way.
+  void start(Work work, const std::function<void()>& whenReady);
+};
+
+void CloseByWindowManagerTest::closeStopsTheWorkAndEndsTheProgram_data() {
+  QTest::addColumn<Work>("work");
+  QTest::addColumn<CloseWhen>("when");
+  for (const auto& [name, work] :
+       {std::pair{"prime search", Work::primeSearch}, std::pair{"encryption", Work::encryption},
+        std::pair{"decryption", Work::decryption}}) {
+    QTest::addRow("%s, before the progress window", name)
+        << work << CloseWhen::beforeTheProgressWindow;
+    QTest::addRow("%s, while it shows", name) << work << CloseWhen::whileItShows;
+  }
+}
+
+void CloseByWindowManagerTest::start(Work work, const std::function<void()>& whenReady) {
+  QTimer::singleShot(0ms, window_.get(), whenReady);
+  if (work == Work::primeSearch) {
+    recording_prime_progress(200, 50);
+    dialogs_->answer(QStringLiteral("32767"));
+    dialogs_->answer(driveC(native(QStringLiteral("prime.txt"))));
+    ui().mnufilegenerateprime->trigger();
+    return;
+  }
+  const bool encrypting = work == Work::encryption;
+  const QString source = encrypting ? QStringLiteral("notes.txt") : QStringLiteral("notes.cipher");
+  // The recording engine decrypts a decimal token to its value: "97" is 'a'.
+  writeFile(native(source),
+            encrypting ? QByteArray(200, 'a') + "\r\n" : QByteArray("97+").repeated(200) + "\r\n");
+  recording_delay(encrypting ? "encryptmsg" : "decryptmsg", 50);
+  runUpToStep3(*window_, encrypting ? Wizard::encryption : Wizard::decryption, folder_.path(),
+               source);
+  dialogs_->clear();
+  dialogs_->answer(driveC(native(QStringLiteral("out.txt"))));
+  click(encrypting ? ui().cmdencstep3 : ui().cmddecstep3);
+}
+
+void CloseByWindowManagerTest::closeStopsTheWorkAndEndsTheProgram() {
+  QFETCH(Work, work);
+  QFETCH(CloseWhen, when);
+  // The progress window a good while after the start, or at once.
+  setProgressWindowDelay(when == CloseWhen::beforeTheProgressWindow ? 5000ms : 100ms);
+  bool asked = false;
+  bool progressShown = false;
+  QElapsedTimer sinceClose;
+  QTimer poll;
+  poll.setInterval(20);
+  connect(&poll, &QTimer::timeout, this, [&] {
+    if (asked || QApplication::overrideCursor() == nullptr) return;
+    progressShown = progressWindowShows(*window_);
+    if (when == CloseWhen::whileItShows && !progressShown) return;
+    asked = true;
+    sinceClose.start();
+    QVERIFY(closeByWindowManager(*window_));
+  });
+  start(work, [&] { poll.start(); });
+  // The run has returned; the window closes with it, at the latest once the events are handled.
+  QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), 20000);
+  poll.stop();
+  setProgressWindowDelay(1000ms);
+
+  QVERIFY(asked);
+  QCOMPARE(progressShown, when == CloseWhen::whileItShows);
+  // Stopped long before its end (some 10 s), as Cancel stops it.
+  QVERIFY2(sinceClose.elapsed() < 5000, qPrintable(QString::number(sinceClose.elapsed())));
+  if (work == Work::primeSearch) {
+    QVERIFY(recording_prime_reports_made() < 200);
+    QVERIFY(!QFile::exists(native(QStringLiteral("prime.txt"))));
+  } else {
+    QVERIFY(recordedCalls().size() < 200);
+    // As on Cancel, the output that the run made is gone.
+    QVERIFY(!QFile::exists(native(QStringLiteral("out.txt"))));
+  }
+  QCOMPARE(shownMessages(*dialogs_), QStringList{});
+  // No window of the program is left, so the program ends as with any close of its window.
+  for (const QWidget* topLevel : QApplication::topLevelWidgets()) {
+    QVERIFY2(!topLevel->isVisible(), qPrintable(topLevel->objectName()));
+  }
+  QCOMPARE(window_->findChild<ProgressWindow*>(), nullptr);
+}
+
+QTEST_MAIN(CloseByWindowManagerTest)
+#include "test_close_by_window_manager.moc"
