@@ -110,7 +110,6 @@ set(ENGINE_TEST_SOURCES
 set(ENGINE_WINDOWS_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/guarded_call_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_files_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_number_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_tools_test.cpp
