@@ -32,7 +32,6 @@ set(ENGINE_CORE_SOURCES
 if(WIN32)
   list(APPEND ENGINE_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/pinned_thread_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending_windows.cpp
@@ -48,7 +47,6 @@ if(WIN32)
 else()
   list(APPEND ENGINE_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/pinned_thread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp

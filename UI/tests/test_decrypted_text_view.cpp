@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "display/decrypted_text_view.h"
+#include "display/text_lines.h"
 
 // The display of decrypted text: a read-only view over the decrypted bytes that wraps, scrolls,
 // selects and copies as the text box did, and that assistive technology can read.
@@ -193,6 +194,27 @@ class TestDecryptedTextView : public QObject {
     const auto [start, end] = view_->selectionOffsets();
     QCOMPARE(start, 0);
     QVERIFY2(end >= secondLine && end < 2 * secondLine, qPrintable(QString::number(end)));
+  }
+
+  // A paragraph several times longer than a piece of the view's line index wraps at word ends
+  // only: every row on screen begins with a whole word, none with the tail of one.
+  void aParagraphOfManyPiecesWrapsBetweenWords() {
+    QByteArray paragraph;
+    for (int word = 0; paragraph.size() < 3 * TextLines::longestPiece; ++word) {
+      paragraph += "word" + QByteArray::number(word) + ' ';
+    }
+    window_->resize(480, 6000);
+    view_->setGeometry(10, 10, 440, 5980);
+    view_->setText(paragraph.trimmed() + "\r\n");
+    const int last = view_->characterCount() - 2;
+    QVERIFY2(!view_->characterRect(last).isEmpty(), "the view is too short for the paragraph");
+    int rows = 1;
+    for (int offset = 1; offset <= last; ++offset) {
+      if (view_->characterRect(offset).top() == view_->characterRect(offset - 1).top()) continue;
+      ++rows;
+      QCOMPARE(view_->textBetween(offset, offset + 4), QStringLiteral("word"));
+    }
+    QVERIFY2(rows > 100, qPrintable(QString::number(rows)));
   }
 
   // With the focus the view shows a focus frame around its text, as the other boxes mark theirs;

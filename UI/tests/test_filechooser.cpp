@@ -59,6 +59,7 @@ class TestFileChooser : public WindowFixture {
   void folderListShowsAncestorsThenSubfolders();
   void fileListShowsVisibleFilesSorted();
   void fileListFollowsItsFolder();
+  void fileListFollowsItsFolderRemovedAndMadeAgain();
   void userOpensAFolder_data();
   void userOpensAFolder();
   void folderThatCannotBeReadLeavesTheList_data();
@@ -289,6 +290,22 @@ void TestFileChooser::fileListFollowsItsFolder() {
   writeFile(c.filePath(QStringLiteral("omega.txt")), "x\r\n");
   writeFile(c.filePath(QStringLiteral("sub/second.txt")), "x\r\n");
   QTRY_COMPARE(itemsOf(files), (QStringList{"inner.txt", "second.txt"}));
+}
+
+// A folder on show that is removed shows no files, and shows its files again once it is made
+// anew under the same path (as a script that clears its output folder does).
+void TestFileChooser::fileListFollowsItsFolderRemovedAndMadeAgain() {
+  ui().dirlist->setPath(root_ + QStringLiteral("\\sub"));
+  FileList& files = *ui().filelist;
+  QCOMPARE(itemsOf(files), QStringList{"inner.txt"});
+  QDir sub(cFolder_->filePath(QStringLiteral("sub")));
+  QVERIFY(sub.removeRecursively());
+  QTRY_COMPARE(itemsOf(files), QStringList());
+  QVERIFY(QDir(cFolder_->path()).mkdir(QStringLiteral("sub")));
+  writeFile(sub.filePath(QStringLiteral("again.txt")), "x\r\n");
+  QTRY_COMPARE(itemsOf(files), QStringList{"again.txt"});
+  writeFile(sub.filePath(QStringLiteral("later.txt")), "x\r\n");
+  QTRY_COMPARE(itemsOf(files), (QStringList{"again.txt", "later.txt"}));
 }
 
 void TestFileChooser::fileListShowsVisibleFilesSorted() {

@@ -543,10 +543,11 @@ class TestWizardLongRuns : public WindowFixture {
     QCOMPARE(readFile(native("big.txt")).size(), bigText().size());
     const QStringList messages = takeMessages(*dialogs_);
     QCOMPARE(messages.size(), 1);
+    // The run may look while the save has emptied the file and not yet written it again: then it
+    // names the sizes, else the write.
     QVERIFY2(messages[0].startsWith(u"The file ") &&
-                 messages[0].endsWith(QStringLiteral(
-                     "big.txt changed while it was being read: it was written to | Encryption "
-                     "error | exclamation")),
+                 messages[0].contains(u"big.txt changed while it was being read: ") &&
+                 messages[0].endsWith(u" | Encryption error | exclamation"),
              qPrintable(messages[0]));
     QCOMPARE(wizardState(*window_), homeState());
   }

@@ -189,7 +189,7 @@ BENCHMARK_CAPTURE(checkPair, all_threads, true)
 // start modulo every small prime, the fixed cost of each search besides its tests.
 void sieveStart(benchmark::State& state) {
   const auto bits = static_cast<std::size_t>(state.range(0));
-  const engine::SieveParameters parameters = engine::sieveParametersFor(bits, 2);
+  const engine::SieveParameters parameters = engine::sieveParametersFor(bits);
   const auto primes = engine::sharedOddPrimesBelow(parameters.keptPrimesBelow);
   engine::IntervalSieve sieve(*primes, parameters.windowOdds);
   mpz_class start = engine::randomBits(engine::systemRandomSource(), bits);

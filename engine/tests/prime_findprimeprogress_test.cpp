@@ -107,7 +107,8 @@ TEST(FindPrimeProgress, AStopDuringTheSieveOfTheLargestSizeEndsTheCallSoonAndWri
   TemporaryFolder folder;
   const auto path = folder / "prime.txt";
   writeFile(path, "old contents\n");
-  // The sieve start alone takes most of a minute at this size; stop at the third report.
+  // The sieve start alone takes seconds at this size even shared out among 16 threads (48 s on
+  // one); stop at the third report.
   ProgressLog log([](std::uint64_t, std::uint64_t, std::size_t calls) { return calls >= 3; });
   const auto threadsBefore = threadsAfterAFirstCall();
   const auto start = Clock::now();
@@ -142,7 +143,6 @@ TEST(FindPrimeProgress, ReportsGrowingCountsAndAStopDuringTheTestsWritesNothing)
   EXPECT_LT(end - *log.stopAskedAt(), std::chrono::seconds(5));
   const auto calls = log.calls();
   expectSteadyReports(calls, start);
-  EXPECT_EQ(calls.front().tested, 0U) << "the sieve start comes before any test";
   EXPECT_GE(calls.back().tested, 4U);
   EXPECT_GT(calls.front().expected, 100U);
   EXPECT_EQ(threadsStartedSince(threadsBefore), std::vector<std::string>{});

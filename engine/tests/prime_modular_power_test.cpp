@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "prime/gmp_power.h"
@@ -80,33 +86,58 @@ TEST(ModularPower, EachLibraryAgreesWithGmpOnEitherSideOfTheChoice) {
   }
 }
 
-// Timed against the whole exponentiation on the same machine, so that a busy one slows both.
+// Processor time, not the clock: on a busy machine a thread may wait long for a processor, but
+// the work that it does after a stop is the same.
+std::chrono::nanoseconds processorTimeOf(pthread_t thread) {
+  clockid_t clock = 0;
+  timespec time{};
+  if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &time) != 0) {
+    ADD_FAILURE() << "no processor clock for the thread";
+  }
+  return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+// Runs one exponentiation of the size on the calling thread; with `raiseAfter`, another thread
+// raises the stop once the exponentiation has had that much processor time. Returns whether it
+// completed and the processor time it used after the stop (all of it without a stop).
+std::pair<bool, std::chrono::nanoseconds> exponentiate(
+    bool two, const mpz_class& base, const mpz_class& exponent, const mpz_class& n,
+    std::optional<std::chrono::milliseconds> raiseAfter) {
+  StopFlag stop{false};
+  std::atomic<bool> done{false};
+  const pthread_t caller = pthread_self();
+  std::chrono::nanoseconds raisedAt = processorTimeOf(caller);
+  std::thread raiser([&] {
+    if (!raiseAfter) return;
+    while (!done && processorTimeOf(caller) - raisedAt < *raiseAfter) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    raisedAt = processorTimeOf(caller);
+    stop = true;
+  });
+  mpz_class got;
+  const bool complete =
+      two ? powerOfTwoMod(got, exponent, n, stop) : powerMod(got, base, exponent, n, stop);
+  done = true;
+  raiser.join();
+  return {complete, processorTimeOf(caller) - raisedAt};
+}
+
 TEST(ModularPower, ALargeExponentiationEndsSoonAfterAStop) {
   SeededRandomSource seeded(29);
-  const mpz_class n = oddNumberOf(32767, seeded);
+  // Large enough for the stoppable loop (under a second of one processor's time unstopped).
+  const mpz_class n = oddNumberOf(16384, seeded);
   const mpz_class exponent = (n - 1) >> 1;
   const mpz_class base = randomBelow(seeded, n);
   for (const bool two : {true, false}) {
-    const auto run = [&](StopFlag& stop) {
-      mpz_class got;
-      return two ? powerOfTwoMod(got, exponent, n, stop) : powerMod(got, base, exponent, n, stop);
-    };
-    StopFlag never{false};
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(run(never));
-    const auto whole = std::chrono::steady_clock::now() - start;
-    // Raised early in the exponentiation, the stop must end it long before its end.
-    StopFlag stop{false};
-    std::thread raiser([&] {
-      std::this_thread::sleep_for(whole / 10);
-      stop = true;
-    });
-    start = std::chrono::steady_clock::now();
-    const bool complete = run(stop);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    raiser.join();
+    const auto [completeUnstopped, whole] = exponentiate(two, base, exponent, n, std::nullopt);
+    ASSERT_TRUE(completeUnstopped);
+    // Raised a little way in, the loop looks at the flag every 256 bits of the 16384-bit
+    // exponent: it ends after a small share of the whole work.
+    const auto [complete, afterStop] =
+        exponentiate(two, base, exponent, n, std::chrono::milliseconds(20));
     EXPECT_FALSE(complete) << (two ? "base 2" : "random base");
-    EXPECT_LT(elapsed, whole / 2) << (two ? "base 2" : "random base");
+    EXPECT_LT(afterStop, whole / 4) << (two ? "base 2" : "random base");
   }
 }
 

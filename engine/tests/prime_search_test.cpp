@@ -88,7 +88,7 @@ TEST(PrimeSearch, ReportsEveryTestAndStopsWhenAsked) {
   ASSERT_TRUE(prime);
   ASSERT_GE(reports.size(), 3U);
   const auto expected = static_cast<std::uint64_t>(
-      std::llround(expectedTestsFor(bits, sieveParametersFor(bits, 1).primesBelow)));
+      std::llround(expectedTestsFor(bits, sieveParametersFor(bits).primesBelow)));
   for (std::size_t i = 0; i < reports.size(); ++i) {
     EXPECT_EQ(reports[i].second, expected) << i;
     if (i > 0) {
@@ -141,6 +141,29 @@ TEST(IntervalSieve, StrikesExactlyTheMultiplesOfItsPrimes) {
     expected = i + 1;
   }
   EXPECT_GT(expected, 2 * window) << "the survivors should reach the third window";
+}
+
+TEST(IntervalSieve, AStartInPartsOnSeveralWindowsLeavesTheSameSurvivors) {
+  // Several parts of kept primes and of wide primes, done out of order into three first windows,
+  // as three threads would, against the start by one thread (checked above).
+  const std::vector<std::uint32_t> kept = oddPrimesBelow(200000);
+  const std::uint64_t wideBelow = 200000 + (std::uint64_t{1} << 24) + 5;
+  const std::uint32_t window = 1024;
+  const mpz_class start = (mpz_class(1) << 300) + 12345;
+  IntervalSieve whole(kept, window);
+  ASSERT_TRUE(whole.restart(start, wideBelow, neverStop()));
+  IntervalSieve inParts(kept, window);
+  const std::size_t parts = inParts.startParts(wideBelow);
+  ASSERT_GE(parts, 6U);
+  std::vector<std::vector<std::uint64_t>> firstWindows(
+      3, std::vector<std::uint64_t>(inParts.firstWindowWords(), 0));
+  for (std::size_t part = parts; part-- > 0;) {
+    ASSERT_TRUE(inParts.startPart(start, wideBelow, part, firstWindows[part % 3], neverStop()));
+  }
+  inParts.finishStart(firstWindows);
+  for (int survivor = 0; survivor < 400; ++survivor) {
+    ASSERT_EQ(inParts.nextSurvivor(), whole.nextSurvivor()) << survivor;
+  }
 }
 
 // The odd primes in [from, to) by trial division, independent of the engine's sieve.

@@ -40,15 +40,23 @@ TextLines::Piece TextLines::pieceAt(qsizetype start) const {
       return found;
     }
   }
-  if (limit < size_) {
-    // A cut never falls inside a UTF-8 sequence, which is at most four bytes long: the pieces
-    // then decode as the whole line would.
-    for (int back = 0; back < 3 && isContinuation(data[limit]) && limit - 1 > start; ++back) {
-      --limit;
-    }
-    found.end = limit;
-  }
+  if (limit < size_) found.end = cutEnd(start, limit);
   return found;
+}
+
+qsizetype TextLines::cutEnd(qsizetype start, qsizetype limit) const {
+  const char* data = bytes_.constData();
+  // A long line is cut just after a blank in its piece's second half, so that the view, which
+  // wraps each piece on its own, breaks it between words as it would have wrapped it anyway.
+  for (qsizetype at = limit; at > start + longestPiece / 2; --at) {
+    if (data[at - 1] == ' ' || data[at - 1] == '\t') return at;
+  }
+  // Else a cut never falls inside a UTF-8 sequence, which is at most four bytes long: the pieces
+  // then decode as the whole line would.
+  for (int back = 0; back < 3 && isContinuation(data[limit]) && limit - 1 > start; ++back) {
+    --limit;
+  }
+  return limit;
 }
 
 qsizetype TextLines::nextStart(const Piece& current) const {

@@ -1,8 +1,9 @@
 #pragma once
 // The decrypted bytes cut into the lines the display shows, without a copy of the bytes: a line
 // ends at CR, LF or CR LF, as the text box broke them, and a line longer than `longestPiece` bytes
-// is shown in pieces of at most that size, so that painting decodes a bounded amount. Only the
-// start of every `checkpointEvery`-th piece is kept; the others are found by walking from there.
+// is shown in pieces of at most that size, cut after a blank where there is one, so that painting
+// decodes a bounded amount. Only the start of every `checkpointEvery`-th piece is kept; the others
+// are found by walking from there.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -46,6 +47,8 @@ class TextLines {
  private:
   // The piece that begins at `start`, up to its line break or to where it is cut.
   Piece pieceAt(qsizetype start) const;
+  // Where the piece that begins at `start` ends when its line goes on past `limit`.
+  qsizetype cutEnd(qsizetype start, qsizetype limit) const;
   // The start of the piece after `current`.
   qsizetype nextStart(const Piece& current) const;
 

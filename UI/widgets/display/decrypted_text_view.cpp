@@ -514,9 +514,9 @@ DecryptedTextView::Spot DecryptedTextView::spotOf(int offset) const {
   for (;; ++piece) {
     const auto length = static_cast<int>(lines_.text(current).size());
     const int nextAt = at + length + (current.lineBreak ? 1 : 0);
-    if (offset <= at + length || !lines_.next(current)) {
-      return Spot{piece, qMin(offset - at, length)};
-    }
+    // Where a line goes on in the next piece, the offset at the cut is that piece's start.
+    const bool here = offset < at + length || (offset == at + length && current.lineBreak);
+    if (here || !lines_.next(current)) return Spot{piece, qMin(offset - at, length)};
     at = nextAt;
   }
 }

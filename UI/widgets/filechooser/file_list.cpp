@@ -31,15 +31,25 @@ void FileList::setPath(const QString& path) {
       folder_.reset();
     }
   }
-  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
-  if (folder_) watcher_.addPath(chooser::fromFsPath(*folder_));
+  watch();
   path_ = shown;
   showNames(folder_ ? filesOf(*folder_) : QStringList(), QString());
+}
+
+void FileList::watch() {
+  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+  if (!folder_) return;
+  // While the folder is gone, the nearest folder above it that is there tells when it is back.
+  for (std::filesystem::path watched = *folder_; !watcher_.addPath(chooser::fromFsPath(watched));
+       watched = watched.parent_path()) {
+    if (watched == watched.parent_path()) return;
+  }
 }
 
 // The list stays where it was scrolled to, with the same file selected while it is there.
 void FileList::folderChanged() {
   if (!folder_) return;
+  watch();
   const int scrolledTo = verticalScrollBar()->value();
   showNames(filesOf(*folder_), FileName());
   verticalScrollBar()->setValue(scrolledTo);

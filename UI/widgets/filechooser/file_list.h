@@ -35,6 +35,8 @@ class FileList : public QListWidget {
   static QStringList filesOf(const std::filesystem::path& folder);
   // Shows `names`, selecting `selected` where it is one of them.
   void showNames(const QStringList& names, const QString& selected);
+  // Watches the folder on show, or while it is gone the nearest folder above it.
+  void watch();
   void folderChanged();
 
   const drives::DriveTable& table_;

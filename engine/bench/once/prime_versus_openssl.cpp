@@ -1,6 +1,7 @@
 // findprime against "openssl prime -generate", one process per call for both, in alternating
 // runs on the processors this process may use. Prints each side's mean and median and the ratio
-// of the means with a bootstrap 95% interval, and the machine's load before and after.
+// of the means with a bootstrap 95% interval, and the machine's load before and after; with
+// OPENSSL_RUNS 0, findprime's runs alone (for sizes where only the model is compared).
 //
 //   prime_versus_openssl FIND_PRIME_ONCE BITS RUNS OPENSSL_RUNS
 
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
   const std::string bits = argv[2];
   const auto runs = static_cast<std::size_t>(std::atol(argv[3]));
   const auto opensslRuns = static_cast<std::size_t>(std::atol(argv[4]));
-  if (runs == 0 || opensslRuns == 0) return 2;
+  if (runs == 0) return 2;
   const std::string primeFile = "/dev/shm/prime-versus-openssl-" + std::to_string(::getpid());
   const std::string loadBefore = loadAverage();
 
@@ -84,6 +85,12 @@ int main(int argc, char** argv) {
   }
   ::unlink(primeFile.c_str());
 
+  if (theirs.empty()) {
+    std::printf("%s bits: findprime %zu runs, mean %.1f ms, median %.1f ms; load %s -> %s\n",
+                bits.c_str(), ours.size(), 1000 * mean(ours), 1000 * median(ours),
+                loadBefore.c_str(), loadAverage().c_str());
+    return 0;
+  }
   std::mt19937_64 generator(1);
   std::vector<double> ratios(2000);
   for (double& ratio : ratios) {

@@ -1,5 +1,6 @@
 #include "prime/interval_sieve.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -11,6 +12,12 @@ namespace {
 // Products of small primes stay below this, so one division of the big number serves several
 // primes at the cost of one.
 constexpr unsigned long productLimit = std::numeric_limits<unsigned long>::max() >> 2;
+
+// The parts of a start that threads take one at a time: enough of them that threads that wait
+// for a processor of a busy machine leave their share to the others, few enough that taking one
+// costs nothing beside its work.
+constexpr std::size_t keptPrimesPerPart = 8192;
+constexpr std::uint64_t widePartSpan = std::uint64_t{1} << 18;
 
 // The least i >= 0 with p | start + 2i, from r = start mod p.
 std::uint32_t firstMultiple(std::uint64_t r, std::uint64_t p) {
@@ -42,26 +49,62 @@ IntervalSieve::IntervalSieve(std::span<const std::uint32_t> primes, std::uint32_
       nextMultiple_(primes.size()),
       struck_(windowOdds / 64) {}
 
-bool IntervalSieve::restart(const mpz_class& start, std::uint64_t widePrimesBelow,
-                            const StopFlag& stop) {
-  const bool complete = forEachFirstMultiple(
-      start, primes_, stop, [&](std::size_t k, std::uint32_t i) { nextMultiple_[k] = i; });
-  if (!complete) return false;
-  windowStart_ = 0;
-  position_ = 0;
-  strikeWindow();
-  if (primes_.empty() || widePrimesBelow <= primes_.back()) return true;
+std::uint64_t IntervalSieve::widePrimesFrom() const {
+  return primes_.empty() ? 3 : std::uint64_t{primes_.back()} + 1;
+}
+
+std::size_t IntervalSieve::startParts(std::uint64_t widePrimesBelow) const {
+  const std::size_t keptParts = (primes_.size() + keptPrimesPerPart - 1) / keptPrimesPerPart;
+  const std::uint64_t from = widePrimesFrom();
+  if (widePrimesBelow <= from) return keptParts;
+  return keptParts + (widePrimesBelow - from + widePartSpan - 1) / widePartSpan;
+}
+
+bool IntervalSieve::startPart(const mpz_class& start, std::uint64_t widePrimesBelow,
+                              std::size_t part, std::span<std::uint64_t> firstWindow,
+                              const StopFlag& stop) {
+  const auto strike = [&](std::uint64_t first, std::uint64_t p) {
+    std::uint64_t j = first;
+    for (; j < windowOdds_; j += p) firstWindow[j / 64] |= std::uint64_t{1} << (j % 64);
+    return j - windowOdds_;
+  };
+  const std::size_t keptParts = (primes_.size() + keptPrimesPerPart - 1) / keptPrimesPerPart;
+  if (part < keptParts) {
+    const std::size_t offset = part * keptPrimesPerPart;
+    const auto kept = primes_.subspan(offset, std::min(keptPrimesPerPart, primes_.size() - offset));
+    return forEachFirstMultiple(start, kept, stop, [&](std::size_t k, std::uint32_t i) {
+      nextMultiple_[offset + k] = static_cast<std::uint32_t>(strike(i, kept[k]));
+    });
+  }
   // Primes this large strike a window at most a few times; they are not kept.
+  const std::uint64_t from = widePrimesFrom() + (part - keptParts) * widePartSpan;
   return forEachPrimeBetween(
-      primes_.back() + 1, widePrimesBelow,
+      static_cast<std::uint32_t>(from), std::min(from + widePartSpan, widePrimesBelow),
       [&](std::span<const std::uint32_t> wide) {
-        forEachFirstMultiple(start, wide, neverStop(), [&](std::size_t k, std::uint32_t i) {
-          for (std::uint64_t j = i; j < windowOdds_; j += wide[k]) {
-            struck_[j / 64] |= std::uint64_t{1} << (j % 64);
-          }
-        });
+        forEachFirstMultiple(start, wide, neverStop(),
+                             [&](std::size_t k, std::uint32_t i) { strike(i, wide[k]); });
       },
       stop);
+}
+
+void IntervalSieve::finishStart(std::span<const std::vector<std::uint64_t>> firstWindows) {
+  std::fill(struck_.begin(), struck_.end(), 0);
+  for (const std::vector<std::uint64_t>& window : firstWindows) {
+    for (std::size_t w = 0; w < struck_.size(); ++w) struck_[w] |= window[w];
+  }
+  windowStart_ = 0;
+  position_ = 0;
+}
+
+bool IntervalSieve::restart(const mpz_class& start, std::uint64_t widePrimesBelow,
+                            const StopFlag& stop) {
+  std::fill(struck_.begin(), struck_.end(), 0);
+  for (std::size_t part = 0; part < startParts(widePrimesBelow); ++part) {
+    if (!startPart(start, widePrimesBelow, part, struck_, stop)) return false;
+  }
+  windowStart_ = 0;
+  position_ = 0;
+  return true;
 }
 
 void IntervalSieve::strikeWindow() {

@@ -24,11 +24,22 @@ class IntervalSieve {
   // when stopped midway.
   bool restart(const mpz_class& start, std::uint64_t widePrimesBelow, const StopFlag& stop);
 
+  // The same start cut in parts that threads may do at once, each striking a first window of its
+  // own (firstWindowWords() words, zero at first); finishStart() then joins them. Parts write
+  // disjoint state, so any parts may run together, each exactly once.
+  std::size_t startParts(std::uint64_t widePrimesBelow) const;
+  std::size_t firstWindowWords() const { return windowOdds_ / 64; }
+  bool startPart(const mpz_class& start, std::uint64_t widePrimesBelow, std::size_t part,
+                 std::span<std::uint64_t> firstWindow, const StopFlag& stop);
+  // Once every part is done: the first window is the union of theirs.
+  void finishStart(std::span<const std::vector<std::uint64_t>> firstWindows);
+
   // i of the next number start + 2i that no small prime divides.
   std::uint64_t nextSurvivor();
 
  private:
   void strikeWindow();
+  std::uint64_t widePrimesFrom() const;
 
   std::span<const std::uint32_t> primes_;
   std::uint32_t windowOdds_;

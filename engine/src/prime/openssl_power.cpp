@@ -18,6 +18,9 @@ struct BignumFree {
 struct ContextFree {
   void operator()(BN_CTX* context) const { BN_CTX_free(context); }
 };
+struct MontgomeryFree {
+  void operator()(BN_MONT_CTX* montgomery) const { BN_MONT_CTX_free(montgomery); }
+};
 using Bignum = std::unique_ptr<BIGNUM, BignumFree>;
 using Context = std::unique_ptr<BN_CTX, ContextFree>;
 
@@ -72,6 +75,47 @@ void opensslPowerOfTwoMod(mpz_class& result, const mpz_class& exponent, const mp
   exponentiate(result, n, [&](BIGNUM* r, const BIGNUM* m, BN_CTX* context) {
     return BN_mod_exp_mont_word(r, 2, e.get(), m, context, nullptr);
   });
+}
+
+bool opensslLucasSteps(mpz_class& w, mpz_class& wNext, const mpz_class& j, const mpz_class& pPrime,
+                       const mpz_class& n, const StopFlag& stop) {
+  const Context context(checked(BN_CTX_new()));
+  const Bignum modulus = toBignum(n);
+  const std::unique_ptr<BN_MONT_CTX, MontgomeryFree> montgomery(checked(BN_MONT_CTX_new()));
+  if (BN_MONT_CTX_set(montgomery.get(), modulus.get(), context.get()) != 1) throw std::bad_alloc();
+  BN_CTX* c = context.get();
+  BN_MONT_CTX* m = montgomery.get();
+  // Every value in Montgomery's form, so that each product costs one multiplication.
+  const auto montgomeryForm = [&](const mpz_class& value) {
+    Bignum number = toBignum(value);
+    if (BN_to_montgomery(number.get(), number.get(), m, c) != 1) throw std::bad_alloc();
+    return number;
+  };
+  const Bignum x = montgomeryForm(w);
+  const Bignum y = montgomeryForm(wNext);
+  const Bignum p = montgomeryForm(pPrime);
+  const Bignum two = montgomeryForm(2);
+  // x = x y - p and y = y^2 - 2 for a set bit of j; y = x y - p and x = x^2 - 2 for a clear one.
+  const auto topBit = static_cast<long>(mpz_sizeinbase(j.get_mpz_t(), 2)) - 1;
+  for (long bit = topBit; bit >= 0; --bit) {
+    if ((bit & 31) == 0 && raised(stop)) return false;
+    const bool set = mpz_tstbit(j.get_mpz_t(), static_cast<mp_bitcnt_t>(bit)) != 0;
+    BIGNUM* product = set ? x.get() : y.get();
+    BIGNUM* squared = set ? y.get() : x.get();
+    if (BN_mod_mul_montgomery(product, x.get(), y.get(), m, c) != 1 ||
+        BN_mod_sub_quick(product, product, p.get(), modulus.get()) != 1 ||
+        BN_mod_mul_montgomery(squared, squared, squared, m, c) != 1 ||
+        BN_mod_sub_quick(squared, squared, two.get(), modulus.get()) != 1) {
+      throw std::bad_alloc();
+    }
+  }
+  if (BN_from_montgomery(x.get(), x.get(), m, c) != 1 ||
+      BN_from_montgomery(y.get(), y.get(), m, c) != 1) {
+    throw std::bad_alloc();
+  }
+  fromBignum(w, x.get());
+  fromBignum(wNext, y.get());
+  return true;
 }
 
 }  // namespace engine

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
+#include <thread>
 #include <vector>
-
-#include "os/cpus/allowed_cpus.h"
-#include "os/cpus/pinned_thread.h"
 
 namespace engine {
 
@@ -24,13 +21,9 @@ void runTasksAtOnce(std::size_t tasks, unsigned threads, StopFlag& stop,
   };
   const auto helpers = static_cast<std::size_t>(std::max(threads, 1U) - 1);
   {
-    const std::vector<int> cpus = allowedCpus();
-    std::vector<std::unique_ptr<PinnedThread>> started;
+    std::vector<std::jthread> started;
     try {
-      for (std::size_t i = 0; i < std::min(helpers, tasks); ++i) {
-        // The caller keeps the first processor; the helpers take the next ones.
-        started.push_back(std::make_unique<PinnedThread>(cpus[(i + 1) % cpus.size()], work));
-      }
+      for (std::size_t i = 0; i < std::min(helpers, tasks); ++i) started.emplace_back(work);
     } catch (...) {
       // Fewer helpers: those already started share out every task with the caller all the same.
     }

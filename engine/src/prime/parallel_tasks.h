@@ -25,8 +25,8 @@ class FirstError {
   std::exception_ptr error_;
 };
 
-// Runs run(0) ... run(tasks - 1) on `threads` threads: the calling thread and others bound to
-// processors of their own, each taking the next task that none has taken. A task that throws
+// Runs run(0) ... run(tasks - 1) on `threads` threads: the calling thread and others, free to move
+// among its processors, each taking the next task that none has taken. A task that throws
 // raises `stop`, so that the others may give up, and its exception is rethrown once every thread
 // has ended.
 void runTasksAtOnce(std::size_t tasks, unsigned threads, StopFlag& stop,

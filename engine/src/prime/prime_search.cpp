@@ -11,10 +11,9 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
-#include "os/cpus/allowed_cpus.h"
-#include "os/cpus/pinned_thread.h"
 #include "prime/interval_sieve.h"
 #include "prime/miller_rabin.h"
 #include "prime/parallel_tasks.h"
@@ -27,39 +26,57 @@
 namespace engine {
 namespace {
 
-// One thread's search: a random odd start of exactly `bits` bits, then upwards through the sieve's
-// survivors; a fresh start when the interval runs past the largest number of that size.
-class SearchLane {
+// The search's sieve, shared by its threads: one random odd start of exactly `bits` bits, struck
+// by every thread at once, and then its survivors upwards, each taken by one thread; a fresh start
+// when the interval runs past the largest number of that size.
+class SharedSieve {
  public:
-  SearchLane(std::size_t bits, const SieveParameters& parameters,
-             std::span<const std::uint32_t> primes, RandomSource& random)
+  SharedSieve(std::size_t bits, const SieveParameters& parameters,
+              std::span<const std::uint32_t> primes, RandomSource& random, unsigned threads)
       : bits_(bits),
         widePrimesBelow_(parameters.primesBelow),
         sieve_(primes, parameters.windowOdds),
-        random_(random) {}
+        random_(random),
+        firstWindows_(threads) {}
 
-  // The next survivor of the sieve that passes the base-2 strong test; nullopt when stopped.
-  // Every candidate that the test decides counts in `tested`.
+  // Once every thread has returned from the search.
+  bool started() const { return started_; }
+
+  // Draws the start that the threads then strike with helpStart().
+  void prepareStart() {
+    start_ = randomStart();
+    nextPart_ = 0;
+    partsDone_ = 0;
+    for (auto& window : firstWindows_) window.assign(sieve_.firstWindowWords(), 0);
+  }
+
+  // Thread `lane`'s share of the start: parts that no other thread has taken; then it waits for
+  // the parts that others have taken, or for `stop`. The thread that does the last part joins
+  // the first windows.
+  void helpStart(unsigned lane, const StopFlag& stop) {
+    const std::size_t parts = sieve_.startParts(widePrimesBelow_);
+    for (std::size_t part = nextPart_++; part < parts; part = nextPart_++) {
+      if (!sieve_.startPart(start_, widePrimesBelow_, part, firstWindows_[lane], stop)) return;
+      if (++partsDone_ == parts) {
+        sieve_.finishStart(firstWindows_);
+        const std::lock_guard lock(mutex_);
+        started_ = true;
+        startDone_.notify_all();
+      }
+    }
+    std::unique_lock lock(mutex_);
+    // A stop raises no notice here: it is looked at now and then.
+    while (!started_ && !raised(stop)) startDone_.wait_for(lock, std::chrono::milliseconds(2));
+  }
+
+  // The next survivor that passes the base-2 strong test; nullopt when stopped. Every candidate
+  // that the test decides counts in `tested`.
   std::optional<mpz_class> next(const StopFlag& stop, std::atomic<std::uint64_t>& tested) {
-    mpz_class candidate;
-    mpz_class steps;
     for (;;) {
       if (raised(stop)) return std::nullopt;
-      if (!started_) {
-        start_ = randomBits(random_, bits_);
-        mpz_setbit(start_.get_mpz_t(), bits_ - 1);
-        mpz_setbit(start_.get_mpz_t(), 0);
-        if (!sieve_.restart(start_, widePrimesBelow_, stop)) return std::nullopt;
-        started_ = true;
-      }
-      const std::uint64_t i = sieve_.nextSurvivor();
-      mpz_import(steps.get_mpz_t(), 1, -1, sizeof i, 0, 0, &i);
-      candidate = start_ + 2 * steps;
-      if (mpz_sizeinbase(candidate.get_mpz_t(), 2) > bits_) {
-        started_ = false;
-        continue;
-      }
-      const TestResult result = millerRabin(candidate, 2, stop);
+      std::optional<mpz_class> candidate = nextSurvivor(stop);
+      if (!candidate) return std::nullopt;
+      const TestResult result = millerRabin(*candidate, 2, stop);
       if (result == TestResult::stopped) return std::nullopt;
       tested.fetch_add(1, std::memory_order_relaxed);
       if (result == TestResult::probablePrime) return candidate;
@@ -67,11 +84,39 @@ class SearchLane {
   }
 
  private:
+  mpz_class randomStart() {
+    mpz_class start = randomBits(random_, bits_);
+    mpz_setbit(start.get_mpz_t(), bits_ - 1);
+    mpz_setbit(start.get_mpz_t(), 0);
+    return start;
+  }
+
+  // Past the largest number of the size, the thread that gets there starts over on its own: the
+  // interval is many times longer than a search needs, so that only the smallest sizes come here.
+  std::optional<mpz_class> nextSurvivor(const StopFlag& stop) {
+    const std::lock_guard lock(mutex_);
+    for (;;) {
+      if (!started_) return std::nullopt;
+      const std::uint64_t i = sieve_.nextSurvivor();
+      mpz_import(steps_.get_mpz_t(), 1, -1, sizeof i, 0, 0, &i);
+      mpz_class candidate = start_ + 2 * steps_;
+      if (mpz_sizeinbase(candidate.get_mpz_t(), 2) <= bits_) return candidate;
+      start_ = randomStart();
+      started_ = sieve_.restart(start_, widePrimesBelow_, stop);
+    }
+  }
+
   std::size_t bits_;
   std::uint64_t widePrimesBelow_;
   IntervalSieve sieve_;
   RandomSource& random_;
+  std::vector<std::vector<std::uint64_t>> firstWindows_;
+  std::atomic<std::size_t> nextPart_{0};
+  std::atomic<std::size_t> partsDone_{0};
+  std::mutex mutex_;
+  std::condition_variable startDone_;
   mpz_class start_;
+  mpz_class steps_;
   bool started_ = false;
 };
 
@@ -139,25 +184,27 @@ class SearchRound {
   std::shared_ptr<const mpz_class> candidate_;
 };
 
-// Runs work(0) ... work(count - 1) at once, each on a thread of its own bound to one of `cpus`
-// in turn, while the calling thread waits and calls tick() every `every` (never when `every` is
-// zero). `work` and `tick` must not throw; `stop` is raised when a thread cannot be started, so
-// that those already running end.
+// Runs work(0) ... work(count - 1) at once, each on a thread of its own, while the calling thread
+// waits and calls tick() every `every` (never when `every` is zero). The threads are free to move
+// among the calling thread's processors: on a busy machine the scheduler moves a thread that
+// waits to one that is free, where a bound thread would hold up the whole search. `work` and
+// `tick` must not throw; `stop` is raised when a thread cannot be started, so that those already
+// running end.
 template <typename Work, typename Tick>
-void runAtOnce(unsigned count, const std::vector<int>& cpus, StopFlag& stop, const Work& work,
-               std::chrono::milliseconds every, const Tick& tick) {
+void runAtOnce(unsigned count, StopFlag& stop, const Work& work, std::chrono::milliseconds every,
+               const Tick& tick) {
   std::mutex mutex;
   std::condition_variable allDone;
   unsigned running = count;
-  std::vector<std::unique_ptr<PinnedThread>> threads;
+  std::vector<std::jthread> threads;
   threads.reserve(count);
   try {
     for (unsigned i = 0; i < count; ++i) {
-      threads.push_back(std::make_unique<PinnedThread>(cpus[i % cpus.size()], [&, i] {
+      threads.emplace_back([&, i] {
         work(i);
         const std::lock_guard lock(mutex);
         if (--running == 0) allDone.notify_one();
-      }));
+      });
     }
   } catch (...) {
     stop = true;
@@ -181,34 +228,51 @@ mpz_class twoOrThree(RandomSource& random) {
   return (byte[0] & 1) != 0 ? 3 : 2;
 }
 
-}  // namespace
+// A search by all threads, round after round until a candidate is confirmed: the first round
+// starts the sieve, shared out among the threads, and then every round searches it and confirms
+// its candidate. The calling thread waits and reports progress meanwhile.
+class PrimeSearch {
+ public:
+  PrimeSearch(std::size_t bits, RandomSource& random, unsigned threads,
+              const SearchProgress* progress)
+      : bits_(bits),
+        random_(random),
+        threads_(threads),
+        progress_(progress),
+        parameters_(sieveParametersFor(bits)),
+        primes_(sharedOddPrimesBelow(parameters_.keptPrimesBelow)),
+        sieve_(bits, parameters_, *primes_, random, threads),
+        expected_(static_cast<std::uint64_t>(
+            std::llround(std::max(expectedTestsFor(bits, parameters_.primesBelow), 1.0)))) {}
 
-std::optional<mpz_class> findRandomPrime(std::size_t bits, RandomSource& random, unsigned threads,
-                                         const SearchProgress* progress) {
-  if (bits < 2) throw std::invalid_argument("there is no prime of fewer than 2 bits");
-  if (bits == 2) return twoOrThree(random);
-  threads = std::max(threads, 1U);
-
-  const SieveParameters parameters = sieveParametersFor(bits, threads);
-  const auto primes = sharedOddPrimesBelow(parameters.keptPrimesBelow);
-  std::vector<std::unique_ptr<SearchLane>> lanes;
-  for (unsigned i = 0; i < threads; ++i) {
-    lanes.push_back(std::make_unique<SearchLane>(bits, parameters, *primes, random));
+  std::optional<mpz_class> run() {
+    for (;;) {
+      SearchRound round(bits_, random_);
+      const bool starting = !sieve_.started();
+      if (starting) sieve_.prepareStart();
+      inRound(round, [&](unsigned lane) {
+        if (starting) sieve_.helpStart(lane, round.found());
+        if (auto candidate = sieve_.next(round.found(), tested_)) {
+          round.offer(std::move(*candidate));
+        }
+        round.helpConfirm();
+      });
+      if (stopped_) return std::nullopt;
+      if (auto prime = round.prime()) return std::move(*prime);
+    }
   }
-  const std::vector<int> cpus = allowedCpus();
-  const auto expected = static_cast<std::uint64_t>(
-      std::llround(std::max(expectedTestsFor(bits, parameters.primesBelow), 1.0)));
-  std::atomic<std::uint64_t> tested{0};
-  bool stopped = false;
 
-  for (;;) {
-    SearchRound round(bits, random);
+ private:
+  // work(0) ... work(threads - 1) at once, while this thread reports progress; the first
+  // exception of any of them is rethrown here.
+  template <typename Work>
+  void inRound(SearchRound& round, const Work& work) {
     FirstError errors;
     const auto report = [&] {
-      if (stopped) return;
+      if (stopped_) return;
       try {
-        if (progress->report(tested.load(std::memory_order_relaxed), expected)) {
-          stopped = true;
+        if (progress_->report(tested_.load(std::memory_order_relaxed), expected_)) {
+          stopped_ = true;
           round.cancel();
         }
       } catch (...) {
@@ -216,22 +280,37 @@ std::optional<mpz_class> findRandomPrime(std::size_t bits, RandomSource& random,
       }
     };
     runAtOnce(
-        threads, cpus, round.found(),
+        threads_, round.found(),
         [&](unsigned lane) {
           try {
-            if (auto candidate = lanes[lane]->next(round.found(), tested)) {
-              round.offer(std::move(*candidate));
-            }
-            round.helpConfirm();
+            work(lane);
           } catch (...) {
             round.failWith(errors);
           }
         },
-        progress ? progress->every : std::chrono::milliseconds(0), report);
+        progress_ ? progress_->every : std::chrono::milliseconds(0), report);
     errors.rethrowIfAny();
-    if (stopped) return std::nullopt;
-    if (auto prime = round.prime()) return std::move(*prime);
   }
+
+  std::size_t bits_;
+  RandomSource& random_;
+  unsigned threads_;
+  const SearchProgress* progress_;
+  SieveParameters parameters_;
+  std::shared_ptr<const std::vector<std::uint32_t>> primes_;
+  SharedSieve sieve_;
+  std::uint64_t expected_;
+  std::atomic<std::uint64_t> tested_{0};
+  bool stopped_ = false;
+};
+
+}  // namespace
+
+std::optional<mpz_class> findRandomPrime(std::size_t bits, RandomSource& random, unsigned threads,
+                                         const SearchProgress* progress) {
+  if (bits < 2) throw std::invalid_argument("there is no prime of fewer than 2 bits");
+  if (bits == 2) return twoOrThree(random);
+  return PrimeSearch(bits, random, std::max(threads, 1U), progress).run();
 }
 
 mpz_class findRandomPrime(std::size_t bits, RandomSource& random, unsigned threads) {

@@ -25,12 +25,12 @@ struct SearchProgress {
 // A prime of exactly `bits` bits (its top bit set), bits >= 2, drawn from `random`; nullopt when
 // `progress` asked the search to stop.
 //
-// `threads` searches run at once, each on a thread of its own bound to one of the calling
-// thread's processors, and each sieving an interval of its own from a random start; the first
-// candidate that passes the base-2 strong test stops them all, and every thread then helps to
-// finish its Baillie-PSW test and the random-base rounds. The calling thread waits, reporting
-// progress every `progress->every` (when `progress` is not null). Throws RandomSourceFailure when
-// the random source fails.
+// `threads` threads search at once on the calling thread's processors (its affinity mask): they
+// share out the sieve's start (the residues of one random start modulo every small prime) and
+// then take its survivors one at a time; the first candidate that passes the base-2 strong test
+// stops them all, and every thread then helps to finish its Baillie-PSW test and the random-base
+// rounds. The calling thread waits, reporting progress every `progress->every` (when `progress`
+// is not null). Throws RandomSourceFailure when the random source fails.
 std::optional<mpz_class> findRandomPrime(std::size_t bits, RandomSource& random, unsigned threads,
                                          const SearchProgress* progress);
 

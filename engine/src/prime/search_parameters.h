@@ -15,8 +15,8 @@ struct SieveParameters {
   std::uint32_t windowOdds;
 };
 
-// For a prime of `bits` bits sought by `searches` searches at once.
-SieveParameters sieveParametersFor(std::size_t bits, unsigned searches);
+// For a prime of `bits` bits.
+SieveParameters sieveParametersFor(std::size_t bits);
 
 // The number of candidates of `bits` bits expected to be tested before one is prime, when odd
 // primes below `primesBelow` have struck the rest.

@@ -1,6 +1,10 @@
 #include "prime/strong_lucas.h"
 
+#include <cstddef>
 #include <cstdlib>
+
+#include "prime/folding_modulus.h"
+#include "prime/openssl_power.h"
 
 namespace engine {
 namespace {
@@ -22,6 +26,47 @@ long selfridgeD(const mpz_class& n) {
     if (tries == 20 && mpz_perfect_square_p(n.get_mpz_t())) return 0;
     d = d > 0 ? -(d + 2) : -d + 2;
   }
+}
+
+// Below this size OpenSSL's Montgomery products are the faster, as for the exponentiations
+// (modular_power.cpp): a 2048-bit test takes 3.7 ms by them, 5.2 by GMP's products reduced by
+// folding, 6.3 reduced by division (prime_model, the Lucas figure).
+constexpr std::size_t gmpFromBits = 7168;
+
+// Steps (W_k, W_k+1) through the bits of j from the top, each term a product less a constant:
+// the loop is all but the whole test. false when stopped.
+bool lucasSequence(mpz_class& w, mpz_class& wNext, const mpz_class& j, const mpz_class& pPrime,
+                   const mpz_class& n, const StopFlag& stop) {
+  if (mpz_sizeinbase(n.get_mpz_t(), 2) < gmpFromBits) {
+    return opensslLucasSteps(w, wNext, j, pPrime, n, stop);
+  }
+  FoldingModulus modulus(n);
+  // A product less a constant below n: from -n up, put back into [0, n).
+  const auto reduce = [&](mpz_class& value) {
+    if (value < 0) {
+      value += n;
+    } else {
+      modulus.reduce(value);
+    }
+  };
+  const auto topBit = static_cast<long>(mpz_sizeinbase(j.get_mpz_t(), 2)) - 1;
+  for (long bit = topBit; bit >= 0; --bit) {
+    if ((bit & 31) == 0 && raised(stop)) return false;
+    if (mpz_tstbit(j.get_mpz_t(), static_cast<mp_bitcnt_t>(bit)) != 0) {
+      w *= wNext;  // W_2k+1 = W_k W_k+1 - P'
+      w -= pPrime;
+      wNext *= wNext;  // W_2k+2 = W_k+1^2 - 2
+      wNext -= 2;
+    } else {
+      wNext *= w;
+      wNext -= pPrime;
+      w *= w;  // W_2k = W_k^2 - 2
+      w -= 2;
+    }
+    reduce(w);
+    reduce(wNext);
+  }
+  return true;
 }
 
 }  // namespace
@@ -60,23 +105,7 @@ TestResult strongLucas(const mpz_class& n, const StopFlag& stop) {
   // (W_k, W_k+1) for k running through the leading bits of j.
   mpz_class w = 2;
   mpz_class wNext = pPrime;
-  const auto topBit = static_cast<long>(mpz_sizeinbase(j.get_mpz_t(), 2)) - 1;
-  for (long bit = topBit; bit >= 0; --bit) {
-    if ((bit & 31) == 0 && raised(stop)) return TestResult::stopped;
-    if (mpz_tstbit(j.get_mpz_t(), static_cast<mp_bitcnt_t>(bit)) != 0) {
-      w *= wNext;  // W_2k+1 = W_k W_k+1 - P'
-      w -= pPrime;
-      wNext *= wNext;  // W_2k+2 = W_k+1^2 - 2
-      wNext -= 2;
-    } else {
-      wNext *= w;
-      wNext -= pPrime;
-      w *= w;  // W_2k = W_k^2 - 2
-      w -= 2;
-    }
-    reduce(w, n);
-    reduce(wNext, n);
-  }
+  if (!lucasSequence(w, wNext, j, pPrime, n, stop)) return TestResult::stopped;
 
   mpz_class lq = 2 * wNext - pPrime * w;
   lq *= q;
