@@ -34,6 +34,7 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/windows_handles.cpp
@@ -49,6 +50,7 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
@@ -75,6 +77,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/checking_modes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_appender_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/decryptor_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/differential_arithmetic_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
@@ -100,6 +103,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/rsa_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/scoped_mount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/stale_keys_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/thread_exit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/temporary_folder.cpp
 )
 # On Windows the tests that speak only of the engine's own behaviour; those that reach for POSIX

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "os/files/file_access.h"
 #include "os/files/file_descriptor.h"
+#include "os/files/folder_entries.h"
 #include "os/files/unnamed_file.h"
 #include "os/files/write_all.h"
 #include "os/processes/process_ids.h"
@@ -55,50 +55,50 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& path) {
 std::filesystem::path throughLinks(std::filesystem::path path) {
   // As many links as the kernel follows before it gives up with ELOOP.
   for (int hop = 0; hop < 40; ++hop) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
-    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    if (error) return path;
-    path = target.is_absolute() ? target : folderOf(path) / target;
+    // linkTargetOf rather than std::filesystem's noexcept read_symlink, which ends the process
+    // when its allocation fails.
+    const std::optional<std::filesystem::path> next = linkTargetOf(path);
+    if (!next) return path;
+    path = next->is_absolute() ? *next : folderOf(path) / *next;
   }
   return path;
 }
 
-// Temporary files of this key file whose writers are dead. Only names of the form this writer
-// makes, and only regular files, are touched.
+// Removes the entry `name` of `folder` if it is a temporary file of a key file (its names start
+// with `prefix`) whose writer is dead. Only names of the form this writer makes, and only regular
+// files, are touched.
+void removeIfLeftover(const std::filesystem::path& folder, const std::string& prefix,
+                      const std::string& name) {
+  if (name.rfind(prefix, 0) != 0) return;
+  const std::size_t dash = name.find('-', prefix.size());
+  if (dash == std::string::npos || dash == prefix.size()) return;
+  const std::string digits = name.substr(prefix.size(), dash - prefix.size());
+  if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return;
+  const auto writer = static_cast<std::uint64_t>(std::stoull(digits));
+  const std::filesystem::path entry = folder / name;
+  if (processIsRunning(writer) || !isRegularFileItself(entry)) return;
+  removeFile(entry);
+}
+
+// Temporary files of this key file whose writers are dead. The folder is read with
+// forEachEntryOf rather than std::filesystem's noexcept directory_iterator, which ends the process
+// when its allocation fails.
 void removeLeftoversOf(const std::filesystem::path& path) {
   const std::string prefix = temporaryPrefixOf(path);
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folderOf(path), error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
-    const std::size_t dash = name.find('-', prefix.size());
-    if (dash == std::string::npos || dash == prefix.size()) continue;
-    const std::string digits = name.substr(prefix.size(), dash - prefix.size());
-    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-    const auto writer = static_cast<std::uint64_t>(std::stoull(digits));
-    std::error_code notThere;
-    if (processIsRunning(writer) || !std::filesystem::is_regular_file(
-                                        std::filesystem::symlink_status(entry.path(), notThere))) {
-      continue;
-    }
-    std::filesystem::remove(entry.path(), notThere);
-  }
+  const std::filesystem::path folder = folderOf(path);
+  forEachEntryOf(folder, [&](const std::filesystem::path& name) {
+    removeIfLeftover(folder, prefix, name.string());
+  });
 }
 
 bool writeAndSync(FileDescriptor& fd, const std::string& text) {
   return writeAll(fd.get(), text) && syncFile(fd);
 }
 
-void removeQuietly(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
-
 // Puts a complete file in place over `path` by renaming the temporary name that it has.
 bool renameInPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) {
   if (!replaceFile(temporary, path)) {
-    removeQuietly(temporary);
+    removeFile(temporary);
     return false;
   }
   return true;
@@ -134,7 +134,7 @@ bool writeNamed(const std::filesystem::path& path, const std::string& text, Secr
   }
   if (!fd.valid()) return false;
   if (!writeAndSync(fd, text) || !fd.close()) {
-    removeQuietly(temporary);
+    removeFile(temporary);
     return false;
   }
   return renameInPlace(temporary, path);

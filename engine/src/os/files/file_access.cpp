@@ -41,6 +41,10 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool removeFile(const std::filesystem::path& path) {
+  return ::unlink(path.c_str()) == 0;
+}
+
 bool mayCreateFilesIn(const std::filesystem::path& folder) {
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }

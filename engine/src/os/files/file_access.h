@@ -31,6 +31,9 @@ void syncFolder(const std::filesystem::path& folder);
 // new one, never none. false, with nothing changed, where that cannot be done.
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Removes the file at `path`, the link itself where it is one; false where it cannot.
+bool removeFile(const std::filesystem::path& path);
+
 // Whether new files can be made in the folder `folder` (by this process, as far as the system
 // says before a try).
 bool mayCreateFilesIn(const std::filesystem::path& folder);

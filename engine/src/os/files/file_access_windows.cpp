@@ -76,6 +76,10 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool removeFile(const std::filesystem::path& path) {
+  return DeleteFileW(path.c_str()) != 0;
+}
+
 bool mayCreateFilesIn(const std::filesystem::path& folder) {
   const DWORD attributes = GetFileAttributesW(folder.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
