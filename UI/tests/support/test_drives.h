@@ -7,8 +7,8 @@
 #include "drives/drive_table.h"
 #include "filechooser/drive_table_source.h"
 
-// "c:" is "/" (on Windows the system drive), "d:" is `folderForDriveD`, "e:" is a drive that is not ready and "a:" a floppy
-// drive without a disk.
+// "c:" is "/" (on Windows the system drive), "d:" is `folderForDriveD`, "e:" is a drive that is not
+// ready and "a:" a floppy drive without a disk.
 drives::DriveTable testDriveTable(const QString& folderForDriveD);
 
 // A drive table that the test changes, each change announced as the mount table's would be.
