@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <memory>
 
 #include "display/decrypted_text_view.h"
@@ -215,6 +216,42 @@ class TestDecryptedTextView : public QObject {
       QCOMPARE(view_->textBetween(offset, offset + 4), QStringLiteral("word"));
     }
     QVERIFY2(rows > 100, qPrintable(QString::number(rows)));
+  }
+
+  // A paragraph of three pieces and more wraps as one, as a text box wraps it: every row but the
+  // last is filled so far that the next row's first word would not have fitted, at the cuts
+  // between pieces too.
+  void aParagraphOfManyPiecesFillsEveryRow() {
+    static const std::array<const char*, 7> words{"a",      "quick",        "brownish", "fox",
+                                                  "jumped", "effortlessly", "over"};
+    QByteArray paragraph;
+    for (int word = 0; paragraph.size() < 12000; ++word) {
+      paragraph += QByteArray(words[static_cast<size_t>(word * 5 % 7)]) + ' ';
+    }
+    paragraph.chop(1);
+    QVERIFY(paragraph.size() > 2 * TextLines::longestPiece);
+    window_->resize(480, 6000);
+    view_->setGeometry(10, 10, 440, 5980);
+    view_->setText(paragraph + "\r\n");
+    const int last = view_->characterCount() - 2;
+    QVERIFY2(!view_->characterRect(last).isEmpty(), "the view is too short for the paragraph");
+    const int rightEdge = view_->viewport()->mapToGlobal(QPoint(view_->viewport()->width(), 0)).x();
+    const QFontMetrics metrics(view_->font());
+    int rows = 1;
+    for (int offset = 1; offset <= last; ++offset) {
+      if (view_->characterRect(offset).top() == view_->characterRect(offset - 1).top()) continue;
+      ++rows;
+      // The row before ends with a blank; its last word ends just before it.
+      const int rowEnd = view_->characterRect(offset - 2).right();
+      const QString next = view_->textBetween(offset, offset + 16).section(u' ', 0, 0);
+      QVERIFY2(rowEnd + metrics.horizontalAdvance(u' ' + next) > rightEdge - 2 * 4,
+               qPrintable(QStringLiteral("row %1 ends at x %2 of %3, before \"%4\"")
+                              .arg(rows - 1)
+                              .arg(rowEnd)
+                              .arg(rightEdge)
+                              .arg(next)));
+    }
+    QVERIFY2(rows > 150, qPrintable(QString::number(rows)));
   }
 
   // With the focus the view shows a focus frame around its text, as the other boxes mark theirs;
