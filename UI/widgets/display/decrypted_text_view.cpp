@@ -117,10 +117,12 @@ int DecryptedTextView::lastRowStart(const QString& head, const QString& own) con
 
 // The rows of a line are found piece after piece from the line's start, so that each piece's
 // layout begins where the whole line's row begins. Far into a line, beyond `exactReach` pieces
-// from any piece already known, the row is found from the piece's own last kilobyte instead,
-// laid out from a word's start: the rows of a wrapped text soon fall in step from any start.
+// (64 KiB) from any piece already known, the row is found from the piece's own last kilobyte
+// instead, laid out from a word's start: the rows of a wrapped text soon fall in step from any
+// start, so that the view can go to any place of a line of any length without laying out all
+// of the line before it.
 int DecryptedTextView::carriedFrom(qsizetype piece) {
-  constexpr qsizetype exactReach = 64;
+  constexpr qsizetype exactReach = 16;
   constexpr int lookBack = 1024;
   if (const auto known = carries_.find(piece); known != carries_.end()) return known->second;
   const qsizetype first = qMax<qsizetype>(0, piece - exactReach);
