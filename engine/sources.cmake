@@ -52,6 +52,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/checking_modes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_appender_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/decryptor_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/differential_arithmetic_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
@@ -76,6 +77,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/rsa_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/scoped_mount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/stale_keys_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/thread_exit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/temporary_folder.cpp
 )
 set(ENGINE_BENCH_SOURCES

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "call_counts.h"
 #include "checking_modes.h"
@@ -108,6 +110,25 @@ TEST_P(KeyFileCacheByWatchTest, ReadsAWatchedFileChangedJustBeforeItWasReadOnlyW
   ASSERT_EQ(cache.load(folder / "e.txt")->front(), 19);
   ASSERT_EQ(cache.load(folder / "e.txt")->front(), 19);
   EXPECT_EQ(calls.keyFileOpens(), 2u);
+}
+
+// A read cut short (memory running out) leaves nothing behind that a later use would trust: the
+// replaced file's new numbers are read once the read can be made, never the old ones kept.
+TEST_P(KeyFileCacheTest, AReadCutShortIsMadeAgainAtTheNextUse) {
+  writeSettledFile(folder / "e.txt", "17\n");
+  bool failNextRead = false;
+  KeyFileCache cache = makeCache(4, [&] {
+    if (std::exchange(failNextRead, false)) throw std::bad_alloc();
+    return farFuture();
+  });
+  ASSERT_EQ(cache.load(folder / "e.txt")->front(), 17);
+  writeSettledFile(folder / "new.txt", "19\n");
+  fs::rename(folder / "new.txt", folder / "e.txt");
+  failNextRead = true;
+  EXPECT_THROW(cache.load(folder / "e.txt"), std::bad_alloc);
+  const auto numbers = cache.load(folder / "e.txt");
+  ASSERT_NE(numbers, nullptr);
+  EXPECT_EQ(numbers->front(), 19);
 }
 
 // Whoever opens a watched key file may keep it mapped and write to it again with no notice: the

@@ -118,5 +118,17 @@ TEST_F(ResourceLimits, WithTheAddressSpaceNearlyFullEveryCallReturns) {
   }
 }
 
+// Memory that runs out at any allocation of a call, or at one only, gives a result, never an end of
+// the process (a noexcept function of the standard library that allocates ends it).
+TEST_F(ResourceLimits, WithAllocationsFailingEveryCallReturns) {
+  const Outcome outcome = runLimited({"allocations", folder.path()});
+  ASSERT_TRUE(WIFEXITED(outcome.status)) << describe(outcome);
+  ASSERT_EQ(WEXITSTATUS(outcome.status), 0) << describe(outcome);
+  for (const char* name : {"calcn", "calcdfrome", "findprime", "encryptmsg", "putenter",
+                           "decryptmsg", "releasefiles"}) {
+    EXPECT_EQ(outcome.results.count(name), 1u) << name << ": " << describe(outcome);
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -39,6 +39,17 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
     if (entries_.size() == capacity_) entries_.pop_back();
     entries_.insert(entries_.begin(), Entry{name, {}, true, false, {}, nullptr, {}});
   }
+  try {
+    return checkFront(name, known);
+  } catch (...) {
+    // A check cut short (memory ran out) may have armed a watch over numbers that are not the
+    // file's: the entry goes, and the next use reads the file afresh.
+    entries_.erase(entries_.begin());
+    throw;
+  }
+}
+
+std::shared_ptr<const KeyNumbers> KeyFileCache::checkFront(const std::string& name, bool known) {
   Entry& entry = entries_.front();
   if (entry.watch.opened()) {
     entry.checkedAtEveryUse = true;

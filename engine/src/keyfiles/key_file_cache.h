@@ -81,6 +81,8 @@ class KeyFileCache {
   static Identity identityOf(const FileStatus& status);
   static bool isRacy(const Identity& identity, std::chrono::system_clock::time_point readAt);
   void watchFront();
+  // Checks the most recently used entry against its file, reading it again where needed.
+  std::shared_ptr<const KeyNumbers> checkFront(const std::string& name, bool known);
   // Reads the file of the most recently used entry again; drops the entry when that fails.
   std::shared_ptr<const KeyNumbers> rereadFront(const std::string& path, bool watchable);
 

@@ -1,5 +1,6 @@
 #include "keyfiles/key_file_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,9 +10,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "os/files/file_descriptor.h"
 #include "os/files/unnamed_file.h"
@@ -61,10 +62,14 @@ std::filesystem::path throughLinks(std::filesystem::path path) {
   for (int hop = 0; hop < 40; ++hop) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    if (error) return path;
-    path = target.is_absolute() ? target : folderOf(path) / target;
+    // readlink rather than std::filesystem's noexcept read_symlink, which ends the process when
+    // its allocation fails.
+    std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(length));
+    const std::filesystem::path next(target);
+    path = next.is_absolute() ? next : folderOf(path) / next;
   }
   return path;
 }
@@ -75,23 +80,27 @@ bool isAlive(pid_t process) {
 
 // Temporary files of this key file whose writers are dead. Only names of the form this writer
 // makes, and only regular files, are touched.
+// The folder is read with readdir rather than std::filesystem's noexcept directory_iterator, which
+// ends the process when its allocation fails.
 void removeLeftoversOf(const std::filesystem::path& path) {
   const std::string prefix = temporaryPrefixOf(path);
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folderOf(path), error)) {
-    const std::string name = entry.path().filename().string();
+  const std::filesystem::path folder = folderOf(path);
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+  if (!listing) return;
+  while (const struct dirent* found = ::readdir(listing.get())) {
+    const std::string name = found->d_name;
     if (name.rfind(prefix, 0) != 0) continue;
     const std::size_t dash = name.find('-', prefix.size());
     if (dash == std::string::npos || dash == prefix.size()) continue;
     const std::string digits = name.substr(prefix.size(), dash - prefix.size());
     if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
     const pid_t writer = static_cast<pid_t>(std::stol(digits));
+    const std::filesystem::path entry = folder / name;
     struct stat status {};
-    if (isAlive(writer) || ::lstat(entry.path().c_str(), &status) != 0 ||
-        !S_ISREG(status.st_mode)) {
+    if (isAlive(writer) || ::lstat(entry.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
       continue;
     }
-    ::unlink(entry.path().c_str());
+    ::unlink(entry.c_str());
   }
 }
 

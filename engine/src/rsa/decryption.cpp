@@ -32,7 +32,9 @@ Decryption Decryptor::decrypt(std::string_view token,
   std::lock_guard lock(mutex_);
   bool fresh = false;
   CodeTable& table = tables_.tableFor(dFile, nFile, fresh);
-  if (fresh) table.maxTokenLength = n.get_str(10).size();
+  // Counted without an allocation that could fail and leave the new table without its length; it
+  // may exceed the digits of n by one, and such a token is refused below as not under n.
+  if (fresh) table.maxTokenLength = mpz_sizeinbase(n.get_mpz_t(), 10);
   if (auto known = table.codes.find(token); known != table.codes.end()) {
     return {DecryptionStatus::character, known->second};
   }

@@ -1,7 +1,11 @@
 #include "state/engine_state.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <cstddef>
+#include <memory>
+#include <new>
 
 #include "memory/gmp_memory.h"
 
@@ -14,6 +18,10 @@ constexpr std::size_t keyFileCapacity = 8;
 // The tables of a few keys used one after another.
 constexpr std::size_t keyTableCapacity = 4;
 
+void destroyAppender(void* appender) {
+  delete static_cast<CipherFileAppender*>(appender);
+}
+
 }  // namespace
 
 EngineState::EngineState()
@@ -21,7 +29,15 @@ EngineState::EngineState()
       keyFiles_(keyFileCapacity, std::chrono::system_clock::now, &watcher_),
       encryptor_(keyTableCapacity),
       decryptor_(keyTableCapacity) {
+  if (pthread_key_create(&appenders_, destroyAppender) != 0) throw std::bad_alloc();
   raiseOnGmpMemoryFailure();
+}
+
+EngineState::~EngineState() {
+  // The thread that ends the process runs no key destructor: its appender goes here, before the
+  // watcher that its watches belong to.
+  destroyAppender(pthread_getspecific(appenders_));
+  pthread_setspecific(appenders_, nullptr);
 }
 
 EngineState& EngineState::shared() {
@@ -30,9 +46,13 @@ EngineState& EngineState::shared() {
 }
 
 CipherFileAppender& EngineState::cipherFiles() {
-  // Destroyed when its thread ends, before the shared state for the thread that ends the process.
-  thread_local CipherFileAppender appender(&shared().watcher_);
-  return appender;
+  // Kept under a key, destroyed when its thread ends, rather than as a thread_local object: the C
+  // library ends the process where it cannot register the destructor of one.
+  auto* appender = static_cast<CipherFileAppender*>(pthread_getspecific(appenders_));
+  if (appender != nullptr) return *appender;
+  auto made = std::make_unique<CipherFileAppender>(&watcher_);
+  if (pthread_setspecific(appenders_, made.get()) != 0) throw std::bad_alloc();
+  return *made.release();
 }
 
 EngineState::Call::Call(EngineState& state) : notices_(state.watcher_) {}

@@ -2,6 +2,8 @@
 // Everything the engine keeps from one call to the next, owned by one object. The members are
 // declared in the order of their lifetimes: each may use the ones above it, and goes before them.
 
+#include <pthread.h>
+
 #include "cipherfile/cipher_file_appender.h"
 #include "keyfiles/key_file_cache.h"
 #include "os/notices/path_watcher.h"
@@ -18,6 +20,7 @@ class EngineState {
 
   // The state that the entry points share, made at the first call.
   static EngineState& shared();
+  ~EngineState();
 
   // What an entry point holds for the length of its call; see exports/guard.h.
   class Call {
@@ -47,6 +50,7 @@ class EngineState {
   KeyFileCache keyFiles_;
   Encryptor encryptor_;
   Decryptor decryptor_;
+  pthread_key_t appenders_{};  // each thread's CipherFileAppender
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 //   engine_limited_calls threads FOLDER     one process or thread for the user (as nobody for
 //                                           root, who is not held to the limit)
 //   engine_limited_calls memory MB FOLDER   address space of the size now plus MB
+//   engine_limited_calls allocations FOLDER every call again and again, with operator new failing
+//                                           from its k-th allocation on (and then at the k-th
+//                                           only), k = 0, 1, ... until a call needs no more
 // FOLDER holds e.txt, d.txt, n.txt and pq.txt; the results go to standard output, one
 // "name result" line per call. Exit status 0 once every call has returned, 100 when the limit
 // cannot be set.
@@ -10,9 +13,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <unistd.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <string>
 
 #include "encryptdecrypt.h"
@@ -20,6 +27,57 @@
 namespace {
 
 constexpr uid_t nobody = 65534;
+
+// For "allocations": the allocations still to succeed before they fail (none fail while negative).
+std::atomic<long> allocationsLeft{-1};
+std::atomic<bool> failOnlyOnce{false};
+std::atomic<long> failedAllocations{0};
+
+}  // namespace
+
+// Every operator new of the process, the engine's and its standard library's included.
+void* operator new(std::size_t size) {
+  long left = allocationsLeft.load();
+  while (left > 0 && !allocationsLeft.compare_exchange_weak(left, left - 1)) {
+  }
+  if (left == 0) {
+    ++failedAllocations;
+    if (failOnlyOnce) allocationsLeft = -1;
+    throw std::bad_alloc();
+  }
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+  return ::operator new(size, nothrow);
+}
+void operator delete[](void* block) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  std::free(block);
+}
+
+namespace {
 
 bool limitThreads() {
   if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) return false;
@@ -43,12 +101,51 @@ void report(const char* name, int result) {
   std::fflush(stdout);
 }
 
+// Calls `call` with the k-th allocation failing, for k = 0, 1, ... until one needs no more, in
+// both ways; reports how many it took.
+void callWhileAllocationsFail(const char* name, const std::function<int()>& call) {
+  long k = 0;
+  for (const bool once : {false, true}) {
+    for (k = 0;; ++k) {
+      failedAllocations = 0;
+      failOnlyOnce = once;
+      allocationsLeft = k;
+      call();
+      allocationsLeft = -1;
+      if (failedAllocations == 0) break;
+    }
+  }
+  report(name, static_cast<int>(k));
+}
+
+int allocationsFailing(const std::string& folder) {
+  const std::string e = folder + "/e.txt", d = folder + "/d.txt", n = folder + "/n.txt",
+                    pq = folder + "/pq.txt", cipher = folder + "/cipher.txt";
+  // Key files written through a symbolic link too.
+  const std::string nLink = folder + "/n-link.txt", dLink = folder + "/d-link.txt";
+  if (::symlink("n-out.txt", nLink.c_str()) != 0 || ::symlink("d-out.txt", dLink.c_str()) != 0) {
+    return 100;
+  }
+  callWhileAllocationsFail("calcn", [&] { return calcn(pq.c_str(), nLink.c_str()); });
+  callWhileAllocationsFail("calcdfrome",
+                           [&] { return calcdfrome(pq.c_str(), e.c_str(), dLink.c_str()); });
+  const std::string prime = folder + "/prime.txt";
+  callWhileAllocationsFail("findprime", [&] { return findprime(64, prime.c_str()); });
+  callWhileAllocationsFail("encryptmsg",
+                           [&] { return encryptmsg(65, e.c_str(), n.c_str(), cipher.c_str()); });
+  callWhileAllocationsFail("putenter", [&] { return putenter(cipher.c_str()); });
+  callWhileAllocationsFail("decryptmsg", [&] { return decryptmsg("2", d.c_str(), n.c_str()); });
+  callWhileAllocationsFail("releasefiles", [] { return releasefiles(); });
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string kind = argc > 1 ? argv[1] : "";
   const bool threads = kind == "threads" && argc == 3;
   const bool memory = kind == "memory" && argc == 4;
+  if (kind == "allocations" && argc == 3) return allocationsFailing(argv[2]);
   if (!threads && !memory) return 2;
   const std::string folder = argv[argc - 1];
   if (threads ? !limitThreads() : !limitMemory(std::atol(argv[2]))) return 100;
