@@ -136,11 +136,12 @@ int DecryptedTextView::carriedFrom(qsizetype piece) {
   while (from > first && continues(from - 1) && !carries_.contains(from - 1)) --from;
   const bool afterCut =
       from > first ? continues(from - 1) : from > 0 && !lines_.piece(from - 1).lineBreak;
-  QString previous = afterCut && carries_.contains(from - 1) ? lines_.text(from - 1) : QString();
+  const bool guessed = afterCut && !carries_.contains(from - 1);
+  QString previous = afterCut && !guessed ? lines_.text(from - 1) : QString();
   for (qsizetype at = from; at <= piece; ++at) {
     const QString own = lines_.text(pieceAt(at));
     int carried = static_cast<int>(own.size());
-    if (continues(at) && at == from && afterCut && previous.isNull()) {
+    if (continues(at) && at == from && guessed) {
       const qsizetype blank = own.indexOf(u' ', qMax<qsizetype>(0, own.size() - lookBack));
       const int start = blank < 0 || blank + 1 == own.size() ? 0 : static_cast<int>(blank + 1);
       carried = start + lastRowStart({}, own.mid(start));
