@@ -6,12 +6,14 @@
 
 #include "dialogs/qt_dialogs.h"
 #include "engine/engine_binding.h"
+#include "engine/library_loader.h"
 #include "filechooser/drive_table_source.h"
 #include "mainwindow/frmRSA.h"
 #include "startup/command_line.h"
 #include "startup/program_icon.h"
 
 int main(int argc, char* argv[]) {
+  restrictLibrarySearch();
   answerCommandLine(argc, argv);
   QApplication application(argc, argv);
   // The application's icon: the desktop matches the windows to the menu entry by its name, and
@@ -21,8 +23,8 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(programIcon(QStringLiteral(RSA_DESKTOP_ID)));
   QtDialogs dialogs;
   EngineBinding engine(QStringLiteral("encryptdecrypt"), QCoreApplication::applicationDirPath());
-  MountTableSource drives;
-  frmRSA window(dialogs, engine, drives);
+  const std::unique_ptr<DriveTableSource> drives = machineDriveSource();
+  frmRSA window(dialogs, engine, *drives);
   dialogs.setOwner(&window);
   window.show();
   return QApplication::exec();

@@ -7,16 +7,6 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_number_parser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/memory/gmp_memory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_components.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/random/system_random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/paths/native_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/prime/gmp_power.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/prime/interval_sieve.cpp
@@ -37,6 +27,41 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/rsa/prime_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/state/engine_state.cpp
 )
+# The operating system's side of the engine: one implementation for POSIX systems and one for
+# Windows, behind the same headers in src/os/.
+if(WIN32)
+  list(APPEND ENGINE_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/windows_handles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/processes/process_ids_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/random/system_random_windows.cpp
+  )
+else()
+  list(APPEND ENGINE_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_components.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/processes/process_ids.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/random/system_random.cpp
+  )
+endif()
 set(ENGINE_EXPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/calcdfrome.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/calcn.cpp
@@ -57,6 +82,7 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/exported_symbols_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/file_mappings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/guarded_call_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/held_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/held_files_test.cpp
@@ -78,6 +104,21 @@ set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/scoped_mount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/stale_keys_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/thread_exit_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/temporary_folder.cpp
+)
+# On Windows the tests that speak only of the engine's own behaviour; those that reach for POSIX
+# mechanisms (mounts, inotify, mappings, the ELF export table, process limits, wrapped calls) run
+# on POSIX systems alone.
+set(ENGINE_WINDOWS_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/key_files_fixture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/key_number_parser_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/key_tools_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/primality_crosscheck_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/prime_modular_power_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/prime_primality_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/rsa_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/temporary_folder.cpp
 )
 set(ENGINE_BENCH_SOURCES

@@ -1,27 +1,14 @@
 #include "engine/engine_binding.h"
 
-#include <dlfcn.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <cstring>
 
+#include "engine/library_loader.h"
 #include "failures/runtime_failure.h"
 
 namespace {
-
-// Folders searched after the program's own: the absolute entries of LD_LIBRARY_PATH, in the order
-// the system's loader takes them (a relative or empty entry would mean the working folder), then
-// `libraryFolder`.
-QStringList systemLibraryFolders(const QString& libraryFolder) {
-  QStringList folders;
-  for (const QString& entry : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':')) {
-    if (QDir::isAbsolutePath(entry)) folders << entry;
-  }
-  if (QDir::isAbsolutePath(libraryFolder)) folders << libraryFolder;
-  return folders;
-}
 
 // The 8-bit copy of a text that the engine reads: the system's encoding.
 QByteArray eightBit(const QString& text) {
@@ -40,19 +27,17 @@ QString EngineBinding::installedLibraryFolder() {
 }
 
 EngineBinding::~EngineBinding() {
-  if (library_ != nullptr) dlclose(library_);
+  if (library_ != nullptr) unloadLibrary(library_);
 }
 
 QString EngineBinding::libraryFileName() const {
-  return QStringLiteral("lib") + libraryName_ + QStringLiteral(".so");
+  return libraryFileNames(libraryName_).constLast();
 }
 
 void* EngineBinding::library() {
   if (library_ != nullptr) return library_;
   const QString fileName = libraryFileName();
-  // An installed engine is its soname'd file, whose major version is the interface this binding
-  // declares; the bare name is the build's and the development package's link to it.
-  const QStringList fileNames{fileName + QStringLiteral(".1"), fileName};
+  const QStringList fileNames = libraryFileNames(libraryName_);
   QStringList folders;
   // A relative program folder would be looked up from the working folder.
   if (QDir::isAbsolutePath(programFolder_)) folders << programFolder_;
@@ -62,9 +47,8 @@ void* EngineBinding::library() {
     for (const QString& name : fileNames) {
       const QString candidate = QDir(folder).absoluteFilePath(name);
       if (!QFileInfo(candidate).isFile()) continue;
-      library_ = dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
+      library_ = loadLibraryFile(candidate, lastError);
       if (library_ != nullptr) return library_;
-      lastError = QString::fromLocal8Bit(dlerror());
     }
   }
   QString description = QStringLiteral("The engine library %1 could not be loaded").arg(fileName);
@@ -79,7 +63,7 @@ void* EngineBinding::library() {
 void* EngineBinding::entryPoint(const char* name, void*& slot) {
   if (slot != nullptr) return slot;
   void* handle = library();
-  slot = dlsym(handle, name);
+  slot = entryPointOf(handle, name);
   if (slot == nullptr) {
     throw RuntimeFailure(QStringLiteral("The engine library %1 has no entry point \"%2\"")
                              .arg(libraryFileName(), QString::fromLatin1(name)));
@@ -111,7 +95,7 @@ bool EngineBinding::provides(const char* name) {
   void*& slot = slotOf(name);
   if (slot != nullptr) return true;
   if (absent_.contains(name)) return false;
-  slot = dlsym(library(), name);
+  slot = entryPointOf(library(), name);
   if (slot == nullptr) absent_.append(name);
   return slot != nullptr;
 }

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <memory>
 
 #include "display/decrypted_text_view.h"
@@ -215,6 +216,64 @@ class TestDecryptedTextView : public QObject {
       QCOMPARE(view_->textBetween(offset, offset + 4), QStringLiteral("word"));
     }
     QVERIFY2(rows > 100, qPrintable(QString::number(rows)));
+  }
+
+  // A paragraph of three pieces and more wraps as one, as a text box wraps it: every row on screen
+  // but the paragraph's last is filled so far that the next row's first word would not have
+  // fitted, at the cuts between pieces too. A paragraph of many pieces is looked at where the view
+  // goes straight to: its end, and its middle by the scroll bar.
+  void aParagraphOfManyPiecesFillsEveryRow_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("scrolledTo");
+    QTest::newRow("12 KB, all of it") << 12000 << 0;
+    QTest::newRow("200 KB, its end") << 200000 << 100;
+    QTest::newRow("200 KB, its middle") << 200000 << 50;
+  }
+  void aParagraphOfManyPiecesFillsEveryRow() {
+    QFETCH(int, size);
+    QFETCH(int, scrolledTo);
+    static const std::array<const char*, 7> words{"a",      "quick",        "brownish", "fox",
+                                                  "jumped", "effortlessly", "over"};
+    QByteArray paragraph;
+    for (int word = 0; paragraph.size() < size; ++word) {
+      paragraph += QByteArray(words[static_cast<size_t>(word * 5 % 7)]) + ' ';
+    }
+    paragraph.chop(1);
+    QVERIFY(paragraph.size() > 2 * TextLines::longestPiece);
+    window_->resize(480, 6000);
+    view_->setGeometry(10, 10, 440, 5980);
+    view_->setText(paragraph + "\r\n");
+    QScrollBar* bar = view_->verticalScrollBar();
+    bar->setValue(static_cast<int>(qint64{bar->maximum()} * scrolledTo / 100));
+    const QPoint topLeft = view_->viewport()->mapToGlobal(QPoint(0, 0));
+    const int first = view_->offsetAt(topLeft + QPoint(6, 6));
+    const int last = view_->characterCount() - 2;
+    QVERIFY2(!view_->characterRect(first).isEmpty(), "the view shows nothing");
+    const int rightEdge = topLeft.x() + view_->viewport()->width();
+    const int bottom = topLeft.y() + view_->viewport()->height();
+    const QFontMetrics metrics(view_->font());
+    int rows = 0;
+    // Row after row down the viewport, from the first character of each.
+    for (int rowStart = first;;) {
+      const QRect start = view_->characterRect(rowStart);
+      const int below = start.bottom() + start.height() / 2;
+      if (below >= bottom) break;
+      const int next = view_->offsetAt(QPoint(topLeft.x() + 6, below));
+      if (next > last) break;
+      QVERIFY(next > rowStart);
+      ++rows;
+      // The row ends with a blank; its last word ends just before it.
+      const int rowEnd = view_->characterRect(next - 2).right();
+      const QString word = view_->textBetween(next, next + 16).section(u' ', 0, 0);
+      QVERIFY2(rowEnd + metrics.horizontalAdvance(u' ' + word) > rightEdge - 2 * 4,
+               qPrintable(QStringLiteral("row %1 ends at x %2 of %3, before \"%4\"")
+                              .arg(rows)
+                              .arg(rowEnd)
+                              .arg(rightEdge)
+                              .arg(word)));
+      rowStart = next;
+    }
+    QVERIFY2(rows > 150, qPrintable(QString::number(rows)));
   }
 
   // With the focus the view shows a focus frame around its text, as the other boxes mark theirs;

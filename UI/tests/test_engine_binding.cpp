@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/engine_binding.h"
+#include "engine/library_loader.h"
 #include "failures/runtime_failure.h"
 #include "recording_engine.h"
 
@@ -55,6 +56,20 @@ class WorkingFolderGuard {
 
 Q_DECLARE_METATYPE(EngineCall)
 
+namespace {
+
+// The bare file name of the library `name` on this system: "libNAME.so", "NAME.dll".
+QString fileNameOf(const char* name) {
+  return libraryFileNames(QString::fromLatin1(name)).constLast();
+}
+
+// Whether the system names libraries by a soname'd file too and searches a library path.
+bool hasSonamesAndLibraryPath() {
+  return libraryFileNames(QStringLiteral("x")).size() > 1;
+}
+
+}  // namespace
+
 class TestEngineBinding : public QObject {
   Q_OBJECT
 
@@ -79,7 +94,7 @@ void TestEngineBinding::realEngineIsFoundNextToTheProgram() {
   QCOMPARE(QDir(programFolder).canonicalPath(),
            QDir(QStringLiteral(REAL_ENGINE_DIR)).canonicalPath());
   EngineBinding engine(QStringLiteral("encryptdecrypt"), programFolder);
-  QCOMPARE(engine.libraryFileName(), QStringLiteral("libencryptdecrypt.so"));
+  QCOMPARE(engine.libraryFileName(), fileNameOf("encryptdecrypt"));
 
   QTemporaryDir folder;
   QVERIFY(folder.isValid());
@@ -151,7 +166,7 @@ void TestEngineBinding::missingLibraryIsAFailureNamingIt() {
   // Nothing is loaded until the first call.
   EngineBinding engine(QStringLiteral("nosuchengine"), programFolder.path());
   const QString description = failureOf(engine, call);
-  QVERIFY2(description.contains(QStringLiteral("libnosuchengine.so")), qPrintable(description));
+  QVERIFY2(description.contains(fileNameOf("nosuchengine")), qPrintable(description));
   // A second call tries again and fails the same way.
   QCOMPARE(failureOf(engine, call), description);
 }
@@ -162,7 +177,7 @@ void TestEngineBinding::missingEntryPointIsAFailureNamingIt() {
   const QString description =
       failureOf(engine, [](EngineBinding& e) { e.findprime(16, QStringLiteral("p")); });
   QVERIFY2(description.contains(QStringLiteral("findprime")) &&
-               description.contains(QStringLiteral("libpartialengine.so")),
+               description.contains(fileNameOf("partialengine")),
            qPrintable(description));
   // The entry points that exist still answer.
   QCOMPARE(engine.putenter(QStringLiteral("c")), int16_t{7});
@@ -180,7 +195,7 @@ void TestEngineBinding::resolvingAheadFindsEveryEntryPointOrFailsNamingTheMissin
     e.resolve({"calcn", "findprime"});
   });
   QVERIFY2(description.contains(QStringLiteral("\"findprime\"")) &&
-               description.contains(QStringLiteral("libpartialengine.so")),
+               description.contains(fileNameOf("partialengine")),
            qPrintable(description));
   QCOMPARE(engine.calcn(QStringLiteral("pq"), QStringLiteral("n")), int16_t{7});
 
@@ -189,7 +204,7 @@ void TestEngineBinding::resolvingAheadFindsEveryEntryPointOrFailsNamingTheMissin
   EngineBinding missing(QStringLiteral("nosuchengine"), emptyFolder.path());
   QVERIFY(failureOf(missing, [](EngineBinding& e) {
             e.resolve({"calcn"});
-          }).contains(QStringLiteral("libnosuchengine.so")));
+          }).contains(fileNameOf("nosuchengine")));
 }
 
 void TestEngineBinding::providesTellsWhetherAnEntryPointExists() {
@@ -210,14 +225,16 @@ void TestEngineBinding::providesTellsWhetherAnEntryPointExists() {
   EngineBinding missing(QStringLiteral("nosuchengine"), emptyFolder.path());
   QVERIFY(failureOf(missing, [](EngineBinding& e) {
             e.provides("calcn");
-          }).contains(QStringLiteral("libnosuchengine.so")));
+          }).contains(fileNameOf("nosuchengine")));
 }
 
 void TestEngineBinding::sonamedFileIsLoadedBeforeTheBareName() {
+  if (!hasSonamesAndLibraryPath()) QSKIP("this system's libraries have one file name only");
   QTemporaryDir programFolder;
   QVERIFY(programFolder.isValid());
   const QString sonamed = programFolder.filePath(QStringLiteral("libinstalledengine.so.1"));
-  QVERIFY(QFile::copy(QStringLiteral(RECORDING_ENGINE_DIR "/librecordingengine.so"), sonamed));
+  QVERIFY(QFile::copy(QStringLiteral(RECORDING_ENGINE_DIR "/") + fileNameOf("recordingengine"),
+                      sonamed));
   // An installed engine without its development link is found by its soname'd file.
   EngineBinding installed(QStringLiteral("installedengine"), programFolder.path());
   QCOMPARE(installed.findprime(16, QStringLiteral("p")), int16_t{0});
@@ -225,7 +242,7 @@ void TestEngineBinding::sonamedFileIsLoadedBeforeTheBareName() {
   // With a different library under the bare name beside it (one that lacks findprime), the
   // soname'd file is still the one loaded.
   const QString bare = programFolder.filePath(QStringLiteral("libinstalledengine.so"));
-  QVERIFY(QFile::copy(QStringLiteral(PARTIAL_ENGINE_DIR "/libpartialengine.so"), bare));
+  QVERIFY(QFile::copy(QStringLiteral(PARTIAL_ENGINE_DIR "/") + fileNameOf("partialengine"), bare));
   EngineBinding both(QStringLiteral("installedengine"), programFolder.path());
   QCOMPARE(both.findprime(16, QStringLiteral("p")), int16_t{0});
   QVERIFY(QFile::remove(sonamed));
@@ -249,6 +266,7 @@ void TestEngineBinding::foldersAreSearchedInOrder_data() {
 }
 
 void TestEngineBinding::foldersAreSearchedInOrder() {
+  if (!hasSonamesAndLibraryPath()) QSKIP("this system searches only the program's folder");
   QFETCH(QString, inProgramFolder);
   QFETCH(QString, inLibraryPath);
   QFETCH(QString, inLibraryFolder);
@@ -258,9 +276,10 @@ void TestEngineBinding::foldersAreSearchedInOrder() {
   QVERIFY(programFolder.isValid() && libraryPathFolder.isValid() && libraryFolder.isValid());
   const auto place = [](const QString& engine, const QTemporaryDir& folder) {
     if (engine.isEmpty()) return true;
-    const QString source = engine == QLatin1String("recording")
-                               ? QStringLiteral(RECORDING_ENGINE_DIR "/librecordingengine.so")
-                               : QStringLiteral(PARTIAL_ENGINE_DIR "/libpartialengine.so");
+    const QString source =
+        engine == QLatin1String("recording")
+            ? QStringLiteral(RECORDING_ENGINE_DIR "/") + fileNameOf("recordingengine")
+            : QStringLiteral(PARTIAL_ENGINE_DIR "/") + fileNameOf("partialengine");
     return QFile::copy(source, folder.filePath(QStringLiteral("liborderedengine.so.1")));
   };
   QVERIFY(place(inProgramFolder, programFolder));
@@ -295,15 +314,16 @@ void TestEngineBinding::libraryInTheWorkingFolderIsNeverLoaded() {
   QVERIFY(working.isValid());
   QVERIFY(QDir(working.path()).mkdir(QStringLiteral("sub")));
   // A working copy of the recording engine under a name of its own.
-  const QString planted = working.filePath(QStringLiteral("libplantedengine.so"));
-  QVERIFY(QFile::copy(QStringLiteral(RECORDING_ENGINE_DIR "/librecordingengine.so"), planted));
+  const QString planted = working.filePath(fileNameOf("plantedengine"));
+  QVERIFY(QFile::copy(QStringLiteral(RECORDING_ENGINE_DIR "/") + fileNameOf("recordingengine"),
+                      planted));
   QVERIFY(QDir::setCurrent(working.path()));
   qputenv("LD_LIBRARY_PATH", libraryPath);
 
   EngineBinding engine(QStringLiteral("plantedengine"), programFolder, libraryFolder);
   const QString description =
       failureOf(engine, [](EngineBinding& e) { e.putenter(QStringLiteral("c")); });
-  QVERIFY2(description.contains(QStringLiteral("libplantedengine.so")), qPrintable(description));
+  QVERIFY2(description.contains(fileNameOf("plantedengine")), qPrintable(description));
 
   // The same file is loaded when it lies in the program's folder, so the refusal above is the
   // binding's and not the file's.

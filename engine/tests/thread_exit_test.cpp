@@ -9,7 +9,9 @@
 
 #include "state/engine_state.h"
 
-extern "C" int __real___cxa_thread_atexit(void (*destructor)(void*), void* object, void* owner);
+// The names are the linker's, reserved as they are.
+extern "C" int __real___cxa_thread_atexit(  // NOLINT(bugprone-reserved-identifier)
+    void (*destructor)(void*), void* object, void* owner);
 
 namespace {
 
@@ -17,7 +19,8 @@ std::atomic<int> registrations{0};
 
 }  // namespace
 
-extern "C" int __wrap___cxa_thread_atexit(void (*destructor)(void*), void* object, void* owner) {
+extern "C" int __wrap___cxa_thread_atexit(  // NOLINT(bugprone-reserved-identifier)
+    void (*destructor)(void*), void* object, void* owner) {
   ++registrations;
   return __real___cxa_thread_atexit(destructor, object, owner);
 }

@@ -46,8 +46,9 @@ TextLines::Piece TextLines::pieceAt(qsizetype start) const {
 
 qsizetype TextLines::cutEnd(qsizetype start, qsizetype limit) const {
   const char* data = bytes_.constData();
-  // A long line is cut just after a blank in its piece's second half, so that the view, which
-  // wraps each piece on its own, breaks it between words as it would have wrapped it anyway.
+  // A long line is cut just after a blank in its piece's second half, so that a piece ends
+  // between words, where the view, which finds a row across the cut from the piece's end, begins
+  // and ends its words.
   for (qsizetype at = limit; at > start + longestPiece / 2; --at) {
     if (data[at - 1] == ' ' || data[at - 1] == '\t') return at;
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "drives/text_paths.h"
 #include "failures/runtime_failure.h"
 
 namespace chooser {
@@ -100,11 +101,11 @@ QStringList visibleEntries(const std::filesystem::path& folder, EntryKind kind) 
 }
 
 std::filesystem::path toFsPath(const QString& text) {
-  return std::filesystem::path(QFile::encodeName(text).toStdString());
+  return drives::pathOfSystemText(QFile::encodeName(text).toStdString());
 }
 
 QString fromFsPath(const std::filesystem::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+  return QFile::decodeName(QByteArray::fromStdString(drives::systemTextOfPath(path)));
 }
 
 }  // namespace chooser

@@ -2,14 +2,9 @@
 // Where the main window gets its drives from, and how it learns that they changed.
 
 #include <QObject>
-#include <string>
-#include <vector>
+#include <memory>
 
 #include "drives/drive_table.h"
-#include "drives/mount_table.h"
-#include "drives/system_drives.h"
-
-class QSocketNotifier;
 
 class DriveTableSource : public QObject {
   Q_OBJECT
@@ -25,20 +20,5 @@ class DriveTableSource : public QObject {
   void changed();
 };
 
-// The machine's drives, which follow every mount and unmount while the program runs: the kernel
-// marks the open mount table at each one, and the mark wakes the window's event loop.
-class MountTableSource : public DriveTableSource {
-  Q_OBJECT
-
- public:
-  // `folders`: where volumes count as drives (tests pass a folder of their own).
-  explicit MountTableSource(std::vector<std::string> folders = drives::defaultDriveFolders(),
-                            QObject* parent = nullptr);
-
-  drives::DriveTable read() const override;
-
- private:
-  std::vector<std::string> folders_;
-  drives::MountTableFile table_;
-  QSocketNotifier* notifier_ = nullptr;
-};
+// The machine's own drives, which follow the volumes that come and go while the program runs.
+std::unique_ptr<DriveTableSource> machineDriveSource();

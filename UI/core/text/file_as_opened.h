@@ -4,9 +4,8 @@
 // look at the end, a file truncated, grown, replaced or saved over in place under the run would
 // give a result made of part of it, or of two versions of it, taken for the whole.
 
-#include <sys/types.h>
-
 #include <QString>
+#include <cstdint>
 #include <ctime>
 
 #include "text/write_notice.h"
@@ -30,8 +29,9 @@ class FileAsOpened {
   const QFile& file_;
   QString name_;
   WriteNotice writes_;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  // The file's identity: its device and inode, or on Windows its volume and file index.
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
   bool regular_ = false;  // only a regular file has a size to hold it to
   qint64 size_ = 0;
   timespec modified_{};

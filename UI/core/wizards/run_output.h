@@ -5,11 +5,10 @@
 // with the first run's. The lock is advisory: it keeps out other runs, not other programs, and
 // not the engine, which appends to the cipher file through descriptors of its own.
 
-#include <sys/types.h>
-
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <cstdint>
 
 class RunCancelled;
 
@@ -36,6 +35,7 @@ class RunOutput {
   QByteArray nativeName_;
   QFile file_;
   bool regular_ = false;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  // The file's identity: its device and inode, or on Windows its volume and file index.
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <system_error>
 
+#include "drives/text_paths.h"
 #include "failures/runtime_failure.h"
 
 QString enginePath(QString path) {
@@ -14,7 +15,8 @@ std::filesystem::path nativePath(const QString& path, const drives::DriveTable& 
 }
 
 QString nativeFileName(const QString& path, const drives::DriveTable& table) {
-  return QFile::decodeName(QByteArray::fromStdString(nativePath(path, table).native()));
+  return QFile::decodeName(
+      QByteArray::fromStdString(drives::systemTextOfPath(nativePath(path, table))));
 }
 
 void refuseOutputOverInputs(const QString& output, const QList<RunInput>& inputs,

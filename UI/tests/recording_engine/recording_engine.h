@@ -9,7 +9,13 @@
 extern "C" {
 #endif
 
+#if defined(_WIN32) && defined(ENCRYPTDECRYPT_BUILDING)
+#define RECORDING_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define RECORDING_API __declspec(dllimport)
+#else
 #define RECORDING_API __attribute__((visibility("default")))
+#endif
 
 // Forgets every call and every scripted answer.
 RECORDING_API void recording_reset(void);

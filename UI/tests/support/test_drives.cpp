@@ -3,11 +3,20 @@
 #include <QDir>
 #include <QFile>
 
+namespace {
+
+// The root of drive "c:": "/" on POSIX systems, the system drive's root on Windows.
+std::filesystem::path rootOfDriveC() {
+  return QFile::encodeName(QDir::rootPath()).toStdString();
+}
+
+}  // namespace
+
 drives::DriveTable testDriveTable(const QString& folderForDriveD) {
   const std::filesystem::path driveD(QFile::encodeName(folderForDriveD).toStdString());
   return drives::DriveTable({
       {'a', "/nonexistent/test-drive-a", drives::DriveState::noDisk, ""},
-      {'c', "/", drives::DriveState::ready, ""},
+      {'c', rootOfDriveC(), drives::DriveState::ready, ""},
       {'d', driveD, drives::DriveState::ready, ""},
       {'e', "/nonexistent/test-drive-e", drives::DriveState::notReady, ""},
   });
@@ -19,7 +28,7 @@ void ChangingDriveTable::set(drives::DriveTable table) {
 }
 
 drives::DriveTable driveCOnly() {
-  return drives::DriveTable({drives::Drive{'c', "/", drives::DriveState::ready, ""}});
+  return drives::DriveTable({drives::Drive{'c', rootOfDriveC(), drives::DriveState::ready, ""}});
 }
 
 QString driveC(const QString& nativePath) {
@@ -27,5 +36,8 @@ QString driveC(const QString& nativePath) {
 }
 
 QString driveCForEngine(const QString& nativePath) {
-  return QStringLiteral("c:") + QDir::cleanPath(nativePath);
+  const QString clean = QDir::cleanPath(nativePath);
+  // A Windows path names its drive itself: "C:/x/a.txt" is "c:/x/a.txt".
+  if (clean.size() >= 2 && clean.at(1) == u':') return clean.at(0).toLower() + clean.mid(1);
+  return QStringLiteral("c:") + clean;
 }

@@ -7,8 +7,8 @@
 #include "drives/drive_table.h"
 #include "filechooser/drive_table_source.h"
 
-// "c:" is "/", "d:" is `folderForDriveD`, "e:" is a drive that is not ready and "a:" a floppy
-// drive without a disk.
+// "c:" is "/" (on Windows the system drive), "d:" is `folderForDriveD`, "e:" is a drive that is not
+// ready and "a:" a floppy drive without a disk.
 drives::DriveTable testDriveTable(const QString& folderForDriveD);
 
 // A drive table that the test changes, each change announced as the mount table's would be.
@@ -26,7 +26,8 @@ class ChangingDriveTable : public DriveTableSource {
 // A machine with drive "c:" only.
 drives::DriveTable driveCOnly();
 
-// "/tmp/x/a.txt" as the file chooser shows it and a user types it: "c:\tmp\x\a.txt".
+// "/tmp/x/a.txt" as the file chooser shows it and a user types it: "c:\tmp\x\a.txt" (on
+// Windows, "C:/x/a.txt" is "c:\x\a.txt").
 QString driveC(const QString& nativePath);
 
 // The same with "/" for "\", as the engine gets it: "c:/tmp/x/a.txt".

@@ -89,39 +89,126 @@ int DecryptedTextView::pieceLength(qsizetype piece) const {
   return static_cast<int>(lines_.text(piece).size());
 }
 
-std::unique_ptr<QTextLayout> DecryptedTextView::layOut(qsizetype piece) const {
-  auto layout = std::make_unique<QTextLayout>(lines_.text(piece), font(), viewport());
+void DecryptedTextView::wrap(QTextLayout& layout) const {
   QTextOption option(Qt::AlignLeft);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   option.setTabStopDistance(tabStop);
   option.setTextDirection(layoutDirection());
-  layout->setTextOption(option);
-  layout->setCacheEnabled(true);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
   const qreal width = qMax(1, viewport()->width() - 2 * margin);
   qreal height = 0;
-  layout->beginLayout();
-  for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLeadingIncluded(true);
     line.setLineWidth(width);
     line.setPosition(QPointF(margin, height));
     height += line.height();
   }
-  layout->endLayout();
-  return layout;
+  layout.endLayout();
 }
 
-QTextLayout& DecryptedTextView::layoutOf(qsizetype piece) {
-  std::unique_ptr<QTextLayout>& kept = layouts_[piece];
-  if (!kept) {
-    kept = layOut(piece);
-    visual_.learn(piece, qMax(1, kept->lineCount()));
+int DecryptedTextView::lastRowStart(const QString& head, const QString& own) const {
+  QTextLayout layout(head + own, font(), viewport());
+  wrap(layout);
+  const int start = layout.lineCount() == 0 ? 0 : layout.lineAt(layout.lineCount() - 1).textStart();
+  return static_cast<int>(qBound<qsizetype>(0, start - head.size(), own.size()));
+}
+
+// The rows of a line are found piece after piece from the line's start, so that each piece's
+// layout begins where the whole line's row begins. Far into a line, beyond `exactReach` pieces
+// (64 KiB) from any piece already known, the row is found from the piece's own last kilobyte
+// instead, laid out from a word's start: the rows of a wrapped text soon fall in step from any
+// start, so that the view can go to any place of a line of any length without laying out all
+// of the line before it.
+int DecryptedTextView::carriedFrom(qsizetype piece) {
+  constexpr qsizetype exactReach = 16;
+  constexpr int lookBack = 1024;
+  if (const auto known = carries_.find(piece); known != carries_.end()) return known->second;
+  const qsizetype first = qMax<qsizetype>(0, piece - exactReach);
+  std::vector<TextLines::Piece> pieces{lines_.piece(first)};
+  for (qsizetype at = first; at < piece; ++at) lines_.next(pieces.emplace_back(pieces.back()));
+  const auto pieceAt = [&](qsizetype at) { return pieces[static_cast<size_t>(at - first)]; };
+  const auto continues = [&](qsizetype at) {
+    return !pieceAt(at).lineBreak && at + 1 < lines_.count();
+  };
+  qsizetype from = piece;
+  while (from > first && continues(from - 1) && !carries_.contains(from - 1)) --from;
+  const bool afterCut =
+      from > first ? continues(from - 1) : from > 0 && !lines_.piece(from - 1).lineBreak;
+  const bool guessed = afterCut && !carries_.contains(from - 1);
+  QString previous = afterCut && !guessed ? lines_.text(from - 1) : QString();
+  for (qsizetype at = from; at <= piece; ++at) {
+    const QString own = lines_.text(pieceAt(at));
+    int carried = static_cast<int>(own.size());
+    if (continues(at) && at == from && guessed) {
+      const qsizetype blank = own.indexOf(u' ', qMax<qsizetype>(0, own.size() - lookBack));
+      const int start = blank < 0 || blank + 1 == own.size() ? 0 : static_cast<int>(blank + 1);
+      carried = start + lastRowStart({}, own.mid(start));
+    } else if (continues(at)) {
+      const bool headed = at == from ? afterCut : continues(at - 1);
+      carried = lastRowStart(headed ? previous.mid(carries_[at - 1]) : QString(), own);
+    }
+    carries_[at] = carried;
+    previous = own;
   }
-  return *kept;
+  return carries_[piece];
+}
+
+DecryptedTextView::Laid DecryptedTextView::layOut(qsizetype piece) {
+  Laid laid;
+  const TextLines::Piece shown = lines_.piece(piece);
+  laid.beforeCut = !shown.lineBreak && piece + 1 < lines_.count();
+  QString text;
+  if (piece > 0 && !lines_.piece(piece - 1).lineBreak) {
+    laid.afterCut = true;
+    laid.headFrom = carriedFrom(piece - 1);
+    text = lines_.text(piece - 1).mid(laid.headFrom);
+    laid.head = static_cast<int>(text.size());
+  }
+  const QString own = lines_.text(shown);
+  laid.own = laid.beforeCut ? carriedFrom(piece) : static_cast<int>(own.size());
+  text += QStringView(own).first(laid.own);
+  laid.layout = std::make_unique<QTextLayout>(text, font(), viewport());
+  wrap(*laid.layout);
+  return laid;
+}
+
+const DecryptedTextView::Laid& DecryptedTextView::laidOf(qsizetype piece) {
+  Laid& kept = layouts_[piece];
+  if (!kept.layout) {
+    kept = layOut(piece);
+    visual_.learn(piece, qMax(1, kept.layout->lineCount()));
+  }
+  return kept;
+}
+
+int DecryptedTextView::positionIn(const Laid& laid, qsizetype piece, const Spot& spot) {
+  if (spot.piece > piece) return static_cast<int>(laid.layout->text().size());
+  if (spot.piece == piece) return laid.head + qMin(spot.column, laid.own);
+  if (spot.piece == piece - 1 && laid.afterCut) return qMax(0, spot.column - laid.headFrom);
+  return 0;
+}
+
+DecryptedTextView::Spot DecryptedTextView::spotIn(const Laid& laid, qsizetype piece, int position) {
+  if (position < laid.head) return Spot{piece - 1, laid.headFrom + position};
+  return Spot{piece, position - laid.head};
+}
+
+bool DecryptedTextView::holds(const Laid& laid, qsizetype piece, const Spot& spot) {
+  if (spot.piece == piece) return !laid.beforeCut || spot.column < laid.own;
+  return spot.piece == piece - 1 && laid.afterCut && spot.column >= laid.headFrom;
+}
+
+qsizetype DecryptedTextView::holderOf(const Spot& spot) {
+  const Laid& laid = laidOf(spot.piece);
+  return holds(laid, spot.piece, spot) ? spot.piece : spot.piece + 1;
 }
 
 void DecryptedTextView::forgetLayouts() {
   placed_.clear();
   layouts_.clear();
+  carries_.clear();
   visual_.reset(lines_.count());
 }
 
@@ -133,10 +220,11 @@ void DecryptedTextView::place() {
   // The top piece always, however small the view: the rest of the view works from it.
   for (qsizetype piece = top_.piece;
        piece < lines_.count() && (piece == top_.piece || y < viewport()->height()); ++piece) {
-    const QTextLayout& layout = layoutOf(piece);
+    const Laid& laid = laidOf(piece);
+    const QTextLayout& layout = *laid.layout;
     const qreal skipped =
         piece == top_.piece && layout.lineCount() > 0 ? layout.lineAt(top_.line).y() : 0;
-    placed_.push_back({piece, y - skipped, &layout});
+    placed_.push_back({piece, y - skipped, &laid});
     y += layout.boundingRect().height() - skipped;
   }
   const qsizetype firstShown = placed_.front().piece;
@@ -201,9 +289,11 @@ qreal DecryptedTextView::heightOf(const VisualLines::Line& line) {
 }
 
 VisualLines::Line DecryptedTextView::lineOf(const Spot& spot) {
-  const QTextLayout& layout = layoutOf(spot.piece);
-  const QTextLine line = layout.lineForTextPosition(spot.column);
-  return {spot.piece, line.isValid() ? line.lineNumber() : qMax(0, layout.lineCount() - 1)};
+  const qsizetype holder = holderOf(spot);
+  const Laid& laid = laidOf(holder);
+  const QTextLayout& layout = *laid.layout;
+  const QTextLine line = layout.lineForTextPosition(positionIn(laid, holder, spot));
+  return {holder, line.isValid() ? line.lineNumber() : qMax(0, layout.lineCount() - 1)};
 }
 
 VisualLines::Line DecryptedTextView::topShowingLast(const VisualLines::Line& last) {
@@ -230,10 +320,9 @@ void DecryptedTextView::paintEvent(QPaintEvent*) {
   const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
   for (const Placed& shown : placed_) {
     QList<QTextLayout::FormatRange> selections;
-    if (first != last && shown.piece >= first.piece && shown.piece <= last.piece) {
-      const int from = shown.piece == first.piece ? first.column : 0;
-      const int to =
-          shown.piece == last.piece ? last.column : static_cast<int>(shown.layout->text().size());
+    const int from = positionIn(*shown.laid, shown.piece, first);
+    const int to = positionIn(*shown.laid, shown.piece, last);
+    if (from < to) {
       QTextLayout::FormatRange selected;
       selected.start = from;
       selected.length = to - from;
@@ -241,7 +330,7 @@ void DecryptedTextView::paintEvent(QPaintEvent*) {
       selected.format.setForeground(palette().brush(group, QPalette::HighlightedText));
       selections.append(selected);
     }
-    shown.layout->draw(&painter, QPointF(0, shown.top), selections);
+    shown.laid->layout->draw(&painter, QPointF(0, shown.top), selections);
   }
 }
 
@@ -306,16 +395,17 @@ void DecryptedTextView::selectionChanged() {
 DecryptedTextView::Spot DecryptedTextView::caretMovedByLines(int lines) {
   const qsizetype lastPiece = lines_.count() - 1;
   VisualLines::Line at = lineOf(caret_);
-  const QTextLayout& from = layoutOf(caret_.piece);
-  const qreal x = from.lineCount() == 0 ? 0 : from.lineAt(at.line).cursorToX(caret_.column);
+  const QTextLayout& from = layoutOf(at.piece);
+  const int position = positionIn(laidOf(at.piece), at.piece, caret_);
+  const qreal x = from.lineCount() == 0 ? 0 : from.lineAt(at.line).cursorToX(position);
   for (int step = 0; step < std::abs(lines); ++step) {
     const std::optional<VisualLines::Line> next = lines < 0 ? lineBefore(at) : lineAfter(at);
     if (!next) return lines < 0 ? Spot{} : Spot{lastPiece, pieceLength(lastPiece)};
     at = *next;
   }
-  const QTextLayout& to = layoutOf(at.piece);
-  if (to.lineCount() == 0) return Spot{at.piece, 0};
-  return Spot{at.piece, to.lineAt(at.line).xToCursor(x)};
+  const Laid& to = laidOf(at.piece);
+  if (to.layout->lineCount() == 0) return spotIn(to, at.piece, 0);
+  return spotIn(to, at.piece, to.layout->lineAt(at.line).xToCursor(x));
 }
 
 // Where Shift with `key` moves the caret; none for a key that is not a movement key.
@@ -385,17 +475,17 @@ void DecryptedTextView::keyPressEvent(QKeyEvent* event) {
 
 DecryptedTextView::Spot DecryptedTextView::spotAt(const QPoint& point) const {
   for (const Placed& shown : placed_) {
-    const QTextLayout& layout = *shown.layout;
+    const QTextLayout& layout = *shown.laid->layout;
     const qreal y = point.y() - shown.top;
     const bool lastShown = &shown == &placed_.back();
     if (y >= layout.boundingRect().height() && !lastShown) continue;
     for (int index = 0; index < layout.lineCount(); ++index) {
       const QTextLine line = layout.lineAt(index);
       if (y < line.y() + line.height() || index == layout.lineCount() - 1) {
-        return Spot{shown.piece, line.xToCursor(point.x())};
+        return spotIn(*shown.laid, shown.piece, line.xToCursor(point.x()));
       }
     }
-    return Spot{shown.piece, 0};
+    return spotIn(*shown.laid, shown.piece, 0);
   }
   return Spot{top_.piece, 0};
 }
@@ -548,11 +638,12 @@ int DecryptedTextView::cursorOffset() const {
 QRect DecryptedTextView::characterRect(int offset) const {
   const Spot spot = spotOf(offset);
   for (const Placed& shown : placed_) {
-    if (shown.piece != spot.piece) continue;
-    const QTextLine line = shown.layout->lineForTextPosition(spot.column);
+    if (!holds(*shown.laid, shown.piece, spot)) continue;
+    const int position = positionIn(*shown.laid, shown.piece, spot);
+    const QTextLine line = shown.laid->layout->lineForTextPosition(position);
     if (!line.isValid()) return {};
-    const qreal left = line.cursorToX(spot.column);
-    const qreal right = line.cursorToX(spot.column + 1);
+    const qreal left = line.cursorToX(position);
+    const qreal right = line.cursorToX(position + 1);
     const QRect local(qRound(left), qRound(shown.top + line.y()), qMax(1, qRound(right - left)),
                       qRound(line.height()));
     return QRect(viewport()->mapToGlobal(local.topLeft()), local.size());

@@ -2,10 +2,12 @@
 // The read-only display of the decrypted text. It holds the decrypted bytes themselves, shared
 // with the file's write, and a sparse index of their lines; only the pieces on screen are decoded
 // (displayText) and laid out, wrapped at the view's width, and their layouts are kept until they
-// leave the screen. It scrolls by visual line (VisualLines), so that a paragraph taller than the
-// view shows line by line: keyboard, wheel and mouse scroll it; the mouse and Shift with the
-// movement keys select, Ctrl+C copies and Ctrl+A selects all. With the focus it draws the focus
-// frame of the style around its own.
+// leave the screen. A line of several pieces wraps as one paragraph: the last row of a piece that
+// its line goes on from is laid out with the next piece instead, so no row ends at a cut. It
+// scrolls by visual line (VisualLines), so that a paragraph taller than the view shows line by
+// line: keyboard, wheel and mouse scroll it; the mouse and Shift with the movement keys select,
+// Ctrl+C copies and Ctrl+A selects all. With the focus it draws the focus frame of the style around
+// its own.
 
 #include <QAbstractScrollArea>
 #include <QByteArray>
@@ -78,15 +80,39 @@ class DecryptedTextView : public QAbstractScrollArea {
   };
   // A piece on screen: its layout, with its first line at `top` in the viewport (above the
   // viewport for the top piece when it is scrolled into).
+  // The layout of a piece: the last row of the piece before it where its line goes on into this
+  // one (`head` characters, from column `headFrom` of that piece), then the piece itself up to
+  // its own last row where its line goes on (`own` characters).
+  struct Laid {
+    std::unique_ptr<QTextLayout> layout;
+    int head = 0;
+    int headFrom = 0;
+    int own = 0;
+    bool afterCut = false;
+    bool beforeCut = false;
+  };
   struct Placed {
     qsizetype piece = 0;
     qreal top = 0;
-    const QTextLayout* layout = nullptr;
+    const Laid* laid = nullptr;
   };
 
   // The layout of `piece` at the view's width, kept while it is on screen.
-  QTextLayout& layoutOf(qsizetype piece);
-  std::unique_ptr<QTextLayout> layOut(qsizetype piece) const;
+  const Laid& laidOf(qsizetype piece);
+  QTextLayout& layoutOf(qsizetype piece) { return *laidOf(piece).layout; }
+  Laid layOut(qsizetype piece);
+  void wrap(QTextLayout& layout) const;
+  // Where the last row of `piece` begins, as the whole line wraps: the layout of the piece after
+  // it begins there. The piece's length where its line ends with it.
+  int carriedFrom(qsizetype piece);
+  int lastRowStart(const QString& head, const QString& own) const;
+  // Position of `spot` in the layout of `piece`, clamped to it; `spot` at a position of it.
+  static int positionIn(const Laid& laid, qsizetype piece, const Spot& spot);
+  static Spot spotIn(const Laid& laid, qsizetype piece, int position);
+  // Whether the layout of `piece` shows `spot`.
+  static bool holds(const Laid& laid, qsizetype piece, const Spot& spot);
+  // The piece whose layout shows `spot`.
+  qsizetype holderOf(const Spot& spot);
   // Lays out the pieces from the top line down to the viewport's bottom, drops the layouts of
   // the others and brings the scroll bar up to date.
   void place();
@@ -120,7 +146,9 @@ class DecryptedTextView : public QAbstractScrollArea {
   VisualLines::Line top_;
   // The last top line: the end of the text fills the viewport from there.
   VisualLines::Line lastTop_;
-  std::map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+  std::map<qsizetype, Laid> layouts_;
+  // carriedFrom() of the pieces asked about, until the width or the font changes.
+  std::map<qsizetype, int> carries_;
   std::vector<Placed> placed_;
   bool syncing_ = false;
   Spot anchor_;

@@ -1,5 +1,7 @@
 #include "drives/drive_table.h"
 
+#include "drives/text_paths.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -37,7 +39,7 @@ std::filesystem::path joinUnder(const std::filesystem::path& root, std::string_v
   while (start <= rest.size()) {
     std::size_t end = rest.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = rest.size();
-    if (end > start) result /= std::string(rest.substr(start, end - start));
+    if (end > start) result /= pathOfSystemText(rest.substr(start, end - start));
     start = end + 1;
   }
   return result;
@@ -48,7 +50,7 @@ std::filesystem::path joinUnder(const std::filesystem::path& root, std::string_v
 std::filesystem::path withSlashes(std::string_view path) {
   std::string native(path);
   std::replace(native.begin(), native.end(), '\\', '/');
-  return native;
+  return pathOfSystemText(native);
 }
 
 }  // namespace
@@ -64,12 +66,6 @@ std::optional<std::filesystem::path> DriveTable::toNative(std::string_view path)
 std::filesystem::path resolve(std::string_view path, const DriveTable& table) {
   if (auto native = table.toNative(path)) return *native;
   return withSlashes(path);
-}
-
-std::filesystem::path resolveOnSystem(std::string_view path) {
-  if (driveLetterOf(path) == 'c') return joinUnder("/", path.substr(2));
-  if (driveLetterOf(path) == 0) return withSlashes(path);
-  return resolve(path, DriveTable::system());
 }
 
 }  // namespace drives

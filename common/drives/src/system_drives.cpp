@@ -127,4 +127,11 @@ DriveTable DriveTable::system() {
   return machine.current();
 }
 
+std::filesystem::path resolveOnSystem(std::string_view path) {
+  // Drive "c:" is always the root, so the common case needs no look at the mounts.
+  static const DriveTable rootOnly({{'c', "/", DriveState::ready, ""}});
+  const char letter = driveLetterOf(path);
+  return resolve(path, letter == 0 || letter == 'c' ? rootOnly : DriveTable::system());
+}
+
 }  // namespace drives

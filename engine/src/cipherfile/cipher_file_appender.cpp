@@ -60,7 +60,7 @@ bool CipherFileAppender::ready(Run& run, const std::string& path,
   if (!run.descriptor.valid() || path != run.path) return reopen(run, path, inputs);
   if (!run.watch.intact()) return stillNamed(run) || reopen(run, path, inputs);
   // The path still names the run's file, with its permissions: only its size is left to see.
-  const std::optional<off_t> size = sizeOf(run.descriptor.get());
+  const std::optional<std::int64_t> size = sizeOf(run.descriptor.get());
   if (size && *size == run.file.size) return true;
   if (size && *size == 0 && !saysWhenRunsEnd_ && !isOneOf(run.file, inputs)) {
     run.file.size = 0;  // emptied in place: the caller's next run
@@ -114,7 +114,7 @@ bool CipherFileAppender::takesKey(Run& run, const RunKey* key) {
 
 bool CipherFileAppender::write(Run& run, std::string_view text) {
   if (writeAll(run.descriptor.get(), text)) {
-    run.file.size += static_cast<off_t>(text.size());
+    run.file.size += static_cast<std::int64_t>(text.size());
     return true;
   }
   cutBack(run.descriptor.get(), run.file.size);

@@ -7,21 +7,8 @@
 
 namespace engine {
 
-namespace {
-
-std::int64_t nanosecondsOf(const struct timespec& time) {
-  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-}  // namespace
-
 KeyFileCache::KeyFileCache(std::size_t capacity, Clock clock, PathWatcher* watcher)
     : capacity_(std::max<std::size_t>(capacity, 1)), clock_(std::move(clock)), watcher_(watcher) {}
-
-KeyFileCache::Identity KeyFileCache::identityOf(const struct stat& status) {
-  return {status.st_dev, status.st_ino, status.st_size, nanosecondsOf(status.st_mtim),
-          nanosecondsOf(status.st_ctim)};
-}
 
 KeyFileCache::Identity KeyFileCache::identityOf(const FileStatus& status) {
   return {status.device, status.inode, status.size, status.modified, status.changed};
@@ -106,7 +93,7 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& p
   entry.racy = isRacy(entry.identity, readAt);
   // The path turned to another file between the open and the watch: what was read stands for this
   // call, and the next one looks again.
-  if (atPath->device != file->status.st_dev || atPath->inode != file->status.st_ino) {
+  if (atPath->device != file->status.device || atPath->inode != file->status.inode) {
     entry.watch = PathWatch();
     entry.racy = true;
   }

@@ -22,8 +22,6 @@
 // a mapping that is still writable). Mounts over the path break its watch through the mount
 // table's signal.
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -58,9 +56,9 @@ class KeyFileCache {
 
  private:
   struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
     std::int64_t modified = 0;  // nanoseconds since the epoch
     std::int64_t changed = 0;
     friend bool operator==(const Identity&, const Identity&) = default;
@@ -77,7 +75,6 @@ class KeyFileCache {
     PathWatch watch;
   };
 
-  static Identity identityOf(const struct stat& status);
   static Identity identityOf(const FileStatus& status);
   static bool isRacy(const Identity& identity, std::chrono::system_clock::time_point readAt);
   void watchFront();

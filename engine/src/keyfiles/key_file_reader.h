@@ -1,8 +1,6 @@
 #pragma once
 // Reading a key file from disk: a regular file of at most maxKeyFileBytes, parsed as key numbers.
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "keyfiles/key_number_parser.h"
 #include "os/files/file_descriptor.h"
+#include "os/files/file_status.h"
 
 namespace engine {
 
@@ -20,7 +19,7 @@ inline constexpr std::size_t maxKeyFileBytes = 1 << 20;
 // nullopt when it is missing, unreadable, not a regular file or larger than maxKeyFileBytes.
 struct KeyFileText {
   std::string text;
-  struct stat status {};
+  FileStatus status;  // with its times
 };
 std::optional<KeyFileText> readKeyFileText(const std::filesystem::path& path);
 

@@ -1,31 +1,26 @@
 #include "keyfiles/key_file_writer.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <signal.h>
-
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "os/files/file_access.h"
 #include "os/files/file_descriptor.h"
+#include "os/files/folder_entries.h"
 #include "os/files/unnamed_file.h"
 #include "os/files/write_all.h"
+#include "os/processes/process_ids.h"
 
 namespace engine {
 
 namespace {
 
-// Secret files are created owner-only by open() itself, so that no other user can open them in
-// the moment between creation and a later chmod.
-mode_t creationMode(Secrecy secrecy) {
-  return secrecy == Secrecy::secret ? 0600 : 0666;
+// Secret files are created owner-only from the start, so that no other user can open them in the
+// moment between creation and a later change of their permissions.
+bool ownerOnly(Secrecy secrecy) {
+  return secrecy == Secrecy::secret;
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {
@@ -49,8 +44,8 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& path) {
   static std::atomic<unsigned long> counter{0};
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   std::string name = temporaryPrefixOf(path);
-  for (const auto& part : {std::to_string(getpid()), std::string("-"), std::to_string(counter++),
-                           std::string("-"), std::to_string(ticks)}) {
+  for (const auto& part : {std::to_string(currentProcessId()), std::string("-"),
+                           std::to_string(counter++), std::string("-"), std::to_string(ticks)}) {
     name += part;
   }
   return folderOf(path) / name;
@@ -60,64 +55,50 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& path) {
 std::filesystem::path throughLinks(std::filesystem::path path) {
   // As many links as the kernel follows before it gives up with ELOOP.
   for (int hop = 0; hop < 40; ++hop) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    // readlink rather than std::filesystem's noexcept read_symlink, which ends the process when
-    // its allocation fails.
-    std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
-    target.resize(static_cast<std::size_t>(length));
-    const std::filesystem::path next(target);
-    path = next.is_absolute() ? next : folderOf(path) / next;
+    // linkTargetOf rather than std::filesystem's noexcept read_symlink, which ends the process
+    // when its allocation fails.
+    const std::optional<std::filesystem::path> next = linkTargetOf(path);
+    if (!next) return path;
+    path = next->is_absolute() ? *next : folderOf(path) / *next;
   }
   return path;
 }
 
-bool isAlive(pid_t process) {
-  return ::kill(process, 0) == 0 || errno != ESRCH;
+// Removes the entry `name` of `folder` if it is a temporary file of a key file (its names start
+// with `prefix`) whose writer is dead. Only names of the form this writer makes, and only regular
+// files, are touched.
+void removeIfLeftover(const std::filesystem::path& folder, const std::string& prefix,
+                      const std::string& name) {
+  if (name.rfind(prefix, 0) != 0) return;
+  const std::size_t dash = name.find('-', prefix.size());
+  if (dash == std::string::npos || dash == prefix.size()) return;
+  const std::string digits = name.substr(prefix.size(), dash - prefix.size());
+  if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return;
+  const auto writer = static_cast<std::uint64_t>(std::stoull(digits));
+  const std::filesystem::path entry = folder / name;
+  if (processIsRunning(writer) || !isRegularFileItself(entry)) return;
+  removeFile(entry);
 }
 
-// Temporary files of this key file whose writers are dead. Only names of the form this writer
-// makes, and only regular files, are touched.
-// The folder is read with readdir rather than std::filesystem's noexcept directory_iterator, which
-// ends the process when its allocation fails.
+// Temporary files of this key file whose writers are dead. The folder is read with
+// forEachEntryOf rather than std::filesystem's noexcept directory_iterator, which ends the process
+// when its allocation fails.
 void removeLeftoversOf(const std::filesystem::path& path) {
   const std::string prefix = temporaryPrefixOf(path);
   const std::filesystem::path folder = folderOf(path);
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
-  if (!listing) return;
-  while (const struct dirent* found = ::readdir(listing.get())) {
-    const std::string name = found->d_name;
-    if (name.rfind(prefix, 0) != 0) continue;
-    const std::size_t dash = name.find('-', prefix.size());
-    if (dash == std::string::npos || dash == prefix.size()) continue;
-    const std::string digits = name.substr(prefix.size(), dash - prefix.size());
-    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-    const pid_t writer = static_cast<pid_t>(std::stol(digits));
-    const std::filesystem::path entry = folder / name;
-    struct stat status {};
-    if (isAlive(writer) || ::lstat(entry.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-      continue;
-    }
-    ::unlink(entry.c_str());
-  }
-}
-
-// Makes the rename itself durable; a folder that cannot be synced does not undo the write.
-void syncFolder(const std::filesystem::path& folder) {
-  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.valid()) ::fsync(fd.get());
+  forEachEntryOf(folder, [&](const std::filesystem::path& name) {
+    removeIfLeftover(folder, prefix, name.string());
+  });
 }
 
 bool writeAndSync(FileDescriptor& fd, const std::string& text) {
-  return writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+  return writeAll(fd.get(), text) && syncFile(fd);
 }
 
 // Puts a complete file in place over `path` by renaming the temporary name that it has.
 bool renameInPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) {
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
+  if (!replaceFile(temporary, path)) {
+    removeFile(temporary);
     return false;
   }
   return true;
@@ -126,7 +107,7 @@ bool renameInPlace(const std::filesystem::path& temporary, const std::filesystem
 // The unnamed way: nullopt where the file system cannot make an unnamed file.
 std::optional<bool> writeUnnamed(const std::filesystem::path& path, const std::string& text,
                                  Secrecy secrecy) {
-  FileDescriptor fd = openUnnamedFile(folderOf(path), creationMode(secrecy));
+  FileDescriptor fd = openUnnamedFile(folderOf(path), ownerOnly(secrecy));
   if (!fd.valid()) {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
     return false;
@@ -147,13 +128,13 @@ bool writeNamed(const std::filesystem::path& path, const std::string& text, Secr
   FileDescriptor fd;
   for (int attempt = 0; attempt < 16 && !fd.valid(); ++attempt) {
     temporary = temporaryNameFor(path);
-    fd.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    creationMode(secrecy)));
-    if (!fd.valid() && errno != EEXIST) return false;
+    bool nameTaken = false;
+    fd = createNewFile(temporary, ownerOnly(secrecy), nameTaken);
+    if (!fd.valid() && !nameTaken) return false;
   }
   if (!fd.valid()) return false;
   if (!writeAndSync(fd, text) || !fd.close()) {
-    ::unlink(temporary.c_str());
+    removeFile(temporary);
     return false;
   }
   return renameInPlace(temporary, path);
@@ -173,6 +154,7 @@ bool writeKeyFile(const std::filesystem::path& path, const mpz_class& value, Sec
     written = writeUnnamed(target, text, secrecy);
   if (!written) written = writeNamed(target, text, secrecy);
   if (!*written) return false;
+  // Makes the rename itself durable; a folder that cannot be synced does not undo the write.
   syncFolder(folderOf(target));
   return true;
 }

@@ -6,7 +6,7 @@ namespace engine {
 
 std::optional<std::string> nativePathOf(const char* argument) {
   if (argument == nullptr) return std::nullopt;
-  return drives::resolveOnSystem(argument).native();
+  return drives::resolveOnSystem(argument).string();
 }
 
 std::optional<std::string> NativePaths::of(const char* argument) {
@@ -15,7 +15,7 @@ std::optional<std::string> NativePaths::of(const char* argument) {
   for (const auto& [text, native] : driveC_) {
     if (text == argument) return native;
   }
-  std::string native = drives::resolveOnSystem(argument).native();
+  std::string native = drives::resolveOnSystem(argument).string();
   driveC_[next_] = {argument, native};
   next_ = (next_ + 1) % driveC_.size();
   return native;

@@ -1,12 +1,11 @@
 #include "rsa/prime_file.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
 #include "keyfiles/key_file_writer.h"
 #include "os/cpus/allowed_cpus.h"
+#include "os/files/file_access.h"
 #include "paths/native_paths.h"
 #include "prime/random_source.h"
 
@@ -19,7 +18,7 @@ bool folderTakesNewFiles(const std::filesystem::path& file) {
       file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
   std::error_code error;
   return !file.filename().empty() && !std::filesystem::is_directory(file, error) &&
-         std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
+         std::filesystem::is_directory(folder, error) && mayCreateFilesIn(folder);
 }
 
 }  // namespace

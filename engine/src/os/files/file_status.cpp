@@ -27,7 +27,7 @@ std::optional<FileStatus> statusFrom(int folder, const char* path, int flags, Ti
   status.device = makedev(found.stx_dev_major, found.stx_dev_minor);
   status.inode = found.stx_ino;
   status.born = (found.stx_mask & STATX_BTIME) != 0 ? nanosecondsOf(found.stx_btime) : 0;
-  status.size = static_cast<off_t>(found.stx_size);
+  status.size = static_cast<std::int64_t>(found.stx_size);
   if (times == Times::read) {
     status.modified = nanosecondsOf(found.stx_mtime);
     status.changed = nanosecondsOf(found.stx_ctime);
@@ -58,7 +58,7 @@ bool sameFileAt(const char* first, const char* second) {
   return other && one->sameFileAs(*other);
 }
 
-std::optional<off_t> sizeOf(int fd) {
+std::optional<std::int64_t> sizeOf(int fd) {
   const off_t end = ::lseek(fd, 0, SEEK_END);
   if (end < 0) return std::nullopt;
   return end;

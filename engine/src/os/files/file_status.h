@@ -3,25 +3,25 @@
 // descriptor (cheaper than a path lookup, and about the file itself whatever its path now names)
 // or at a path.
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <optional>
 
 namespace engine {
 
+// On Windows the device is the volume's serial number, the inode the file's index on it, both
+// from the open handle; the mode tells only the type, and there is no owner or group.
 struct FileStatus {
-  dev_t device = 0;
-  ino_t inode = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   // Nanoseconds since the epoch; 0 where the file system keeps no birth time. Together with the
   // device and the inode it tells a new file from an old one whose inode number it took over.
   std::int64_t born = 0;
-  off_t size = 0;
+  std::int64_t size = 0;
   std::int64_t modified = 0;  // only when asked for, as below
   std::int64_t changed = 0;
-  mode_t mode = 0;  // type and permissions
-  uid_t owner = 0;
-  gid_t group = 0;
+  std::uint32_t mode = 0;  // type and permissions
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
 
   bool regular() const;
   // The same file, not merely the same path.
@@ -48,6 +48,6 @@ std::optional<FileStatus> statusAt(const char* path, Times times);
 bool sameFileAt(const char* first, const char* second);
 
 // The size alone, which the kernel gives for less than the whole status.
-std::optional<off_t> sizeOf(int fd);
+std::optional<std::int64_t> sizeOf(int fd);
 
 }  // namespace engine

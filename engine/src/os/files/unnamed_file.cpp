@@ -7,8 +7,9 @@
 
 namespace engine {
 
-FileDescriptor openUnnamedFile(const std::filesystem::path& folder, mode_t mode) {
-  return FileDescriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+FileDescriptor openUnnamedFile(const std::filesystem::path& folder, bool ownerOnly) {
+  return FileDescriptor(
+      ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, ownerOnly ? 0600 : 0666));
 }
 
 bool nameUnnamedFile(const FileDescriptor& fd, const std::filesystem::path& path) {

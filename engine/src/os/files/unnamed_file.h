@@ -2,17 +2,16 @@
 // Files that get their name only once they are complete (O_TMPFILE), so that no name ever shows
 // a half-written file, nor outlives a writer that was killed.
 
-#include <sys/types.h>
-
 #include <filesystem>
 
 #include "os/files/file_descriptor.h"
 
 namespace engine {
 
-// A new file in `folder` that has no name yet; not valid where the folder's file system or the
-// kernel cannot make one, and the caller then makes a named temporary file instead.
-FileDescriptor openUnnamedFile(const std::filesystem::path& folder, mode_t mode);
+// A new file in `folder` that has no name yet, owner-only when `ownerOnly`; not valid where the
+// folder's file system or the kernel cannot make one, and the caller then makes a named temporary
+// file instead.
+FileDescriptor openUnnamedFile(const std::filesystem::path& folder, bool ownerOnly);
 
 // Gives the unnamed file `fd` the name `path` in its folder. false where the name is taken
 // (errno EEXIST): a link never replaces a file.

@@ -18,8 +18,8 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
-void cutBack(int fd, off_t size) {
-  while (::ftruncate(fd, size) != 0 && errno == EINTR) {
+void cutBack(int fd, std::int64_t size) {
+  while (::ftruncate(fd, static_cast<off_t>(size)) != 0 && errno == EINTR) {
   }
 }
 

@@ -2,8 +2,7 @@
 // The write loop of every file the engine writes: the whole text, again after an interruption or a
 // short write.
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -14,6 +13,6 @@ bool writeAll(int fd, std::string_view text);
 
 // Cuts the file back to `size`, undoing the part of a failed write that got in. Where even that
 // fails the file keeps the cut text, and its writer's failure stands.
-void cutBack(int fd, off_t size);
+void cutBack(int fd, std::int64_t size);
 
 }  // namespace engine

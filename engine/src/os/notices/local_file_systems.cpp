@@ -1,6 +1,7 @@
 #include "os/notices/local_file_systems.h"
 
 #include <linux/magic.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <array>

@@ -18,8 +18,6 @@
 //
 // Notices are read once per call of an entry point (CallScope); outside one, at each check.
 
-#include <sys/vfs.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +30,8 @@
 #include "drives/mount_table.h"
 #include "os/files/file_descriptor.h"
 #include "os/notices/local_file_systems.h"
+
+struct statfs;
 
 namespace engine {
 

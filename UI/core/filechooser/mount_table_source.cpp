@@ -1,4 +1,4 @@
-#include "filechooser/drive_table_source.h"
+#include "filechooser/mount_table_source.h"
 
 #include <QSocketNotifier>
 
@@ -11,4 +11,8 @@ MountTableSource::MountTableSource(std::vector<std::string> folders, QObject* pa
 
 drives::DriveTable MountTableSource::read() const {
   return drives::readDrives(table_, folders_);
+}
+
+std::unique_ptr<DriveTableSource> machineDriveSource() {
+  return std::make_unique<MountTableSource>();
 }

@@ -1,0 +1,41 @@
+#pragma once
+// Opening, reading, syncing, replacing and removing files: what the key files and the cipher file
+// need of the operating system, in the same words on every system.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+
+#include "os/files/file_descriptor.h"
+
+namespace engine {
+
+// For reading, without waiting for a writer (a FIFO is then refused as no regular file). Not
+// valid where the open fails.
+FileDescriptor openForReading(const std::filesystem::path& path);
+
+// A new file at `path`, which must not exist yet; `ownerOnly` keeps everyone but its owner out
+// from the moment it is created. Not valid where the open fails; `nameTaken` tells that a file
+// was there already.
+FileDescriptor createNewFile(const std::filesystem::path& path, bool ownerOnly, bool& nameTaken);
+
+// Up to `size` bytes at the file's position: 0 at its end, nullopt when the read fails.
+std::optional<std::size_t> readSome(const FileDescriptor& fd, char* data, std::size_t size);
+
+// Whether what was written reached the disk.
+bool syncFile(const FileDescriptor& fd);
+// Makes the entries of `folder` durable where the system can; does nothing otherwise.
+void syncFolder(const std::filesystem::path& folder);
+
+// Puts the file `from` in place of `to` in one step: a reader of `to` sees the old file or the
+// new one, never none. false, with nothing changed, where that cannot be done.
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes the file at `path`, the link itself where it is one; false where it cannot.
+bool removeFile(const std::filesystem::path& path);
+
+// Whether new files can be made in the folder `folder` (by this process, as far as the system
+// says before a try).
+bool mayCreateFilesIn(const std::filesystem::path& folder);
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include <windows.h>
+
+#include <filesystem>
+
+#include "os/files/file_status.h"
+#include "os/files/windows_handles.h"
+
+namespace engine {
+
+namespace {
+
+// The type bits of a POSIX mode, which the engine's checks read: a directory or a regular file.
+constexpr std::uint32_t directoryType = 0040000;
+constexpr std::uint32_t regularType = 0100000;
+
+// The system counts 100-nanosecond ticks since 1601; the engine compares times with its clock's,
+// which count from 1970.
+constexpr std::int64_t ticksFrom1601To1970 = 116444736000000000;
+
+std::int64_t nanosecondsOf(std::int64_t ticks) {
+  return (ticks - ticksFrom1601To1970) * 100;
+}
+
+std::int64_t nanosecondsOf(const FILETIME& time) {
+  return nanosecondsOf(static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime));
+}
+
+std::int64_t nanosecondsOf(const LARGE_INTEGER& time) {
+  return nanosecondsOf(time.QuadPart);
+}
+
+std::optional<FileStatus> statusFromHandle(HANDLE handle, Times times) {
+  BY_HANDLE_FILE_INFORMATION found{};
+  if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &found)) {
+    return std::nullopt;
+  }
+  FileStatus status;
+  status.device = found.dwVolumeSerialNumber;
+  status.inode = (static_cast<std::uint64_t>(found.nFileIndexHigh) << 32) | found.nFileIndexLow;
+  // No birth time: a file's creation time can be set by anyone who may write it (and Wine takes
+  // it from the change time), while the file index is never reused on a volume while the file
+  // lives.
+  status.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) |
+                                          found.nFileSizeLow);
+  if (times == Times::read) {
+    status.modified = nanosecondsOf(found.ftLastWriteTime);
+    FILE_BASIC_INFO basic{};
+    status.changed = GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)
+                         ? nanosecondsOf(basic.ChangeTime)
+                         : status.modified;
+  }
+  if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    status.mode = directoryType;
+  } else if (GetFileType(handle) == FILE_TYPE_DISK) {
+    status.mode = regularType;
+  }
+  // The read-only attribute is the one permission a fresh open for writing decides by.
+  if ((found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) status.mode |= 1;
+  return status;
+}
+
+}  // namespace
+
+bool FileStatus::regular() const {
+  return (mode & ~std::uint32_t{1}) == regularType;
+}
+
+std::optional<FileStatus> statusOf(int fd, Times times) {
+  return statusFromHandle(handleOf(fd), times);
+}
+
+std::optional<FileStatus> statusAt(const char* path, Times times) {
+  // Attributes only, so that a file open elsewhere without sharing still answers; links followed.
+  // The engine's paths are std::filesystem's 8-bit text (see paths/native_paths.h).
+  HANDLE handle =
+      CreateFileW(std::filesystem::path(path).c_str(), FILE_READ_ATTRIBUTES, shareEverything,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<FileStatus> status = statusFromHandle(handle, times);
+  CloseHandle(handle);
+  return status;
+}
+
+bool sameFileAt(const char* first, const char* second) {
+  const std::optional<FileStatus> one = statusAt(first, Times::skipped);
+  const std::optional<FileStatus> other = one ? statusAt(second, Times::skipped) : std::nullopt;
+  return other && one->sameFileAs(*other);
+}
+
+std::optional<std::int64_t> sizeOf(int fd) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handleOf(fd), &size)) return std::nullopt;
+  return size.QuadPart;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "os/files/folder_entries.h"
+#include "os/files/windows_handles.h"
+
+namespace engine {
+namespace {
+
+bool isLink(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// GetFinalPathNameByHandle names the file in the system's long form; the plain form is what the
+// rest of the engine compares and shows.
+std::wstring withoutLongPrefix(std::wstring name) {
+  if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + name.substr(8);
+  if (name.rfind(L"\\\\?\\", 0) == 0) return name.substr(4);
+  return name;
+}
+
+}  // namespace
+
+// The file that the link finally leads to: the system resolves the whole chain at once, so the
+// next question about the answer finds no link.
+std::optional<std::filesystem::path> linkTargetOf(const std::filesystem::path& path) {
+  if (!isLink(GetFileAttributesW(path.c_str()))) return std::nullopt;
+  HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, shareEverything, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring name(MAX_PATH, L'\0');
+  DWORD length = 0;
+  for (;;) {
+    length = GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()),
+                                       FILE_NAME_NORMALIZED);
+    if (length == 0 || length < name.size()) break;
+    name.resize(length);
+  }
+  CloseHandle(handle);
+  if (length == 0) return std::nullopt;
+  name.resize(length);
+  return std::filesystem::path(withoutLongPrefix(std::move(name)));
+}
+
+bool forEachEntryOf(const std::filesystem::path& folder,
+                    const std::function<void(const std::filesystem::path& name)>& visit) {
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((folder / L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  const std::unique_ptr<void, decltype(&FindClose)> closing(search, FindClose);
+  do {
+    visit(found.cFileName);
+  } while (FindNextFileW(search, &found));
+  return true;
+}
+
+bool isRegularFileItself(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes &
+           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+}
+
+}  // namespace engine
