@@ -1,9 +1,11 @@
 // findprime against "openssl prime -generate", one process per call for both, in alternating
 // runs on the processors this process may use. Prints each side's mean and median and the ratio
 // of the means with a bootstrap 95% interval, and the machine's load before and after; with
-// OPENSSL_RUNS 0, findprime's runs alone (for sizes where only the model is compared).
+// OPENSSL_RUNS 0, findprime's runs alone (for sizes where only the model is compared). With
+// OTHER_FIND_PRIME_ONCE, that build's findprime takes openssl's place: a change measured against
+// the build before it.
 //
-//   prime_versus_openssl FIND_PRIME_ONCE BITS RUNS OPENSSL_RUNS
+//   prime_versus_openssl FIND_PRIME_ONCE BITS RUNS OPENSSL_RUNS [OTHER_FIND_PRIME_ONCE]
 
 #include <unistd.h>
 
@@ -57,8 +59,10 @@ double resampledMean(const std::vector<double>& values, std::mt19937_64& generat
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: prime_versus_openssl FIND_PRIME_ONCE BITS RUNS OPENSSL_RUNS\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr,
+                 "usage: prime_versus_openssl FIND_PRIME_ONCE BITS RUNS OPENSSL_RUNS "
+                 "[OTHER_FIND_PRIME_ONCE]\n");
     return 2;
   }
   const std::string findPrimeOnce = argv[1];
@@ -67,6 +71,10 @@ int main(int argc, char** argv) {
   const auto opensslRuns = static_cast<std::size_t>(std::atol(argv[4]));
   if (runs == 0) return 2;
   const std::string primeFile = "/dev/shm/prime-versus-openssl-" + std::to_string(::getpid());
+  const std::vector<std::string> theirsCommand =
+      argc == 6 ? std::vector<std::string>{argv[5], bits, primeFile}
+                : std::vector<std::string>{"openssl", "prime", "-generate", "-bits", bits};
+  const char* theirsName = argc == 6 ? "other build" : "openssl";
   const std::string loadBefore = loadAverage();
 
   std::vector<double> ours;
@@ -75,10 +83,10 @@ int main(int argc, char** argv) {
   while (ours.size() < runs || theirs.size() < opensslRuns) {
     const bool oursNext = theirs.size() >= opensslRuns ||
                           (ours.size() < runs && ours.size() * opensslRuns <= theirs.size() * runs);
-    const double took = oursNext ? timeRun({findPrimeOnce, bits, primeFile})
-                                 : timeRun({"openssl", "prime", "-generate", "-bits", bits});
+    const double took =
+        oursNext ? timeRun({findPrimeOnce, bits, primeFile}) : timeRun(theirsCommand);
     if (took < 0) {
-      std::fprintf(stderr, "%s failed\n", oursNext ? "find_prime_once" : "openssl prime");
+      std::fprintf(stderr, "%s failed\n", (oursNext ? findPrimeOnce : theirsCommand[0]).c_str());
       return 1;
     }
     (oursNext ? ours : theirs).push_back(took);
@@ -98,9 +106,9 @@ int main(int argc, char** argv) {
   }
   std::sort(ratios.begin(), ratios.end());
   std::printf(
-      "%s bits: findprime %zu runs, mean %.1f ms, median %.1f ms; openssl %zu runs, mean %.1f ms, "
+      "%s bits: findprime %zu runs, mean %.1f ms, median %.1f ms; %s %zu runs, mean %.1f ms, "
       "median %.1f ms; ratio of means %.2f [%.2f-%.2f], of medians %.2f; load %s -> %s\n",
-      bits.c_str(), ours.size(), 1000 * mean(ours), 1000 * median(ours), theirs.size(),
+      bits.c_str(), ours.size(), 1000 * mean(ours), 1000 * median(ours), theirsName, theirs.size(),
       1000 * mean(theirs), 1000 * median(theirs), mean(theirs) / mean(ours),
       ratios[ratios.size() / 40], ratios[ratios.size() - 1 - ratios.size() / 40],
       median(theirs) / median(ours), loadBefore.c_str(), loadAverage().c_str());
