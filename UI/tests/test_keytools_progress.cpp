@@ -196,9 +196,20 @@ void KeyToolsProgressTest::realSearchOfAFewSecondsWritesItsPrime() {
 void KeyToolsProgressTest::realSearchCancelledWritesNothing() {
   openOn("encryptdecrypt", REAL_ENGINE_DIR);
   QVERIFY(engine->provides("findprimeprogress"));
-  // A search of a minute or more, cancelled once the engine has reported.
+  // A search of many seconds on average, cancelled once the engine has reported. How long a
+  // search takes is a random draw: one that finds its prime before the look is drawn again.
   ProgressSeen seen;
-  generatePrime(16384, 2500ms, [&] { seen = lookAndCancel(*window_); });
+  for (int attempt = 0; attempt < 5 && !seen.shown; ++attempt) {
+    QFile::remove(primeFile());
+    dialogs_->clear();
+    QTimer look;
+    look.setSingleShot(true);
+    connect(&look, &QTimer::timeout, window_.get(), [&] { seen = lookAndCancel(*window_); });
+    look.start(2500ms);
+    dialogs_->answer(QStringLiteral("16384"));
+    dialogs_->answer(driveC(primeFile()));
+    ui().mnufilegenerateprime->trigger();
+  }
 
   QVERIFY(seen.shown);
   QCOMPARE(seen.what, QStringLiteral("Generating a prime of 16384 bits"));
