@@ -36,8 +36,8 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/system_file_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/windows_handles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems_windows.cpp
@@ -52,6 +52,7 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/system_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol.cpp

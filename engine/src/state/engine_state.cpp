@@ -25,7 +25,7 @@ void destroyAppender(void* appender) {
 }  // namespace
 
 EngineState::EngineState()
-    : watcher_(newInotifyInstance()),
+    : watcher_(openChangeNotices()),
       keyFiles_(keyFileCapacity, std::chrono::system_clock::now, &watcher_),
       encryptor_(keyTableCapacity),
       decryptor_(keyTableCapacity) {

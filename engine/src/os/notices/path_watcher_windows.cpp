@@ -39,8 +39,11 @@ PathWatch PathWatch::failed(bool lasting) {
 
 void PathWatch::release() {}
 
-PathWatcher::PathWatcher(FileDescriptor notices, FileSystemFilter trusted)
-    : notices_(std::move(notices)), trusted_(trusted) {}
+struct PathWatcher::Watches {};
+
+PathWatcher::PathWatcher(SystemFile, FileSystemFilter) : watches_(std::make_unique<Watches>()) {}
+
+PathWatcher::~PathWatcher() = default;
 
 PathWatch PathWatcher::watch(const std::string&, WatchedFor) {
   return PathWatch::failed(true);
@@ -50,8 +53,8 @@ PathWatcher::CallScope::CallScope(PathWatcher&) : previous_(nullptr) {}
 
 PathWatcher::CallScope::~CallScope() = default;
 
-FileDescriptor newInotifyInstance() {
-  return FileDescriptor();
+SystemFile openChangeNotices() {
+  return SystemFile();
 }
 
 }  // namespace engine
