@@ -26,6 +26,8 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/rsa/key_derivation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/rsa/prime_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/state/engine_state.cpp
+  # POSIX threads' keys on both systems: Windows has them from the C runtime (see the file).
+  ${CMAKE_CURRENT_LIST_DIR}/src/os/threads/thread_values.cpp
 )
 # The operating system's side of the engine: one implementation for POSIX systems and one for
 # Windows, behind the same headers in src/os/.
