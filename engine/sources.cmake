@@ -118,6 +118,7 @@ set(ENGINE_WINDOWS_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_files_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_number_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_tools_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/path_watcher_windows_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/primality_crosscheck_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_modular_power_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_primality_test.cpp

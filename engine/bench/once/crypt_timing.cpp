@@ -199,7 +199,10 @@ int main(int argc, char** argv) {
               << " decrypt_us_per_call=" << decryption * perCall << "\n"
               << "encrypt_per_floor=" << encryption / floor
               << " decrypt_per_encrypt=" << decryption / encryption << "\n";
-    std::filesystem::remove_all(folder);
+    // A key file made owner-only may refuse its removal (so Wine does): the folder is emptied
+    // again at the next run.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
   } catch (const std::exception& failure) {
     std::cerr << "crypt_timing: " << failure.what() << "\n";
     return 1;
