@@ -1,8 +1,11 @@
 #pragma once
-// Watching paths with the kernel's change notices (inotify), so that a cache can tell at the cost
-// of one poll per call that the file a path names has not changed, instead of a stat per path.
+// Watching paths with the system's change notices, so that a cache can tell at the cost of one
+// look at a queue per call that the file a path names has not changed, instead of a stat per
+// path. On Linux the notices are inotify's, with the mount table's signal; on Windows those of
+// the folders on the path (ReadDirectoryChangesW), and only on fixed disks (see
+// path_watcher_windows.cpp for what Windows does not tell).
 //
-// A watched path has a watch on its file and on every folder above it up to "/"; a folder's
+// A watched path has a watch on its file and on every folder above it up to the root; a folder's
 // notices count only for the name that lies on the path, and for the folder itself. A path is
 // watched only where that is exact: an absolute path without "..", no symbolic link on it, every
 // folder and the file on a local file system. Elsewhere the watch is not armed, and its owner
@@ -12,9 +15,9 @@
 // reader opens it first, see WatchedFor), so that any change made after that look shows as a
 // notice. Notices queued before a watch goes up are read first and do not reach it. A notice that
 // may concern a path breaks its watch, and so do lost notices (a queue overflow), a watch that the
-// kernel dropped, and any mount or unmount (the mount table's signal: a mount over a folder or file
-// on the path raises no notice on it); the owner then checks the path with a stat and arms a new
-// watch.
+// system dropped, and on Linux any mount or unmount (the mount table's signal: a mount over a
+// folder or file on the path raises no notice on it); the owner then checks the path with a stat
+// and arms a new watch.
 //
 // Notices are read once per call of an entry point (CallScope); outside one, at each check.
 
