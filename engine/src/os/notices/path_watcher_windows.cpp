@@ -22,7 +22,10 @@ namespace engine {
 // notices (the system lost count) or fails breaks the path. Windows tells nothing of opens, so no
 // watch is ever broken as opened, and a writer through a mapping goes unseen here as it does by a
 // status. Volumes mounted into folders are reparse points, and a path through one is not watched;
-// a volume that can be taken out is not watched at all (local_file_systems_windows.cpp).
+// a volume that can be taken out is not watched at all (local_file_systems_windows.cpp). The
+// system's documentation says that a change of size or write time is reported once it reaches
+// the disk: a writer that keeps a key file open may be seen late, where a status would have seen
+// its size at once.
 
 namespace {
 
