@@ -26,6 +26,8 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/rsa/key_derivation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/rsa/prime_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/state/engine_state.cpp
+  # POSIX threads' keys on both systems: Windows has them from the C runtime (see the file).
+  ${CMAKE_CURRENT_LIST_DIR}/src/os/threads/thread_values.cpp
 )
 # The operating system's side of the engine: one implementation for POSIX systems and one for
 # Windows, behind the same headers in src/os/.
@@ -36,8 +38,8 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/system_file_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/windows_handles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems_windows.cpp
@@ -52,6 +54,7 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/system_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol.cpp
@@ -115,6 +118,7 @@ set(ENGINE_WINDOWS_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_files_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_number_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_tools_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/path_watcher_windows_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/primality_crosscheck_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_modular_power_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_primality_test.cpp

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "keyfiles/key_file_reader.h"
-#include "os/files/file_descriptor.h"
 #include "os/files/file_status.h"
 #include "os/files/open_for_appending.h"
+#include "os/files/system_file.h"
 
 // The linker's --wrap=SYMBOL sends the engine's calls of SYMBOL to __wrap_SYMBOL and makes
 // __real_SYMBOL the original. The symbols are the functions' mangled names.
@@ -25,12 +25,12 @@ thread_local CallCounts counts;
 }  // namespace
 
 std::optional<FileStatus> realStatusAt(const char* path, Times times) ENGINE_REAL(STATUS_AT);
-FileDescriptor realOpenKeyFile(const std::filesystem::path& path) ENGINE_REAL(OPEN_KEY_FILE);
-FileDescriptor realOpenForAppending(const char* path, bool create) ENGINE_REAL(OPEN_FOR_APPENDING);
+SystemFile realOpenKeyFile(const std::filesystem::path& path) ENGINE_REAL(OPEN_KEY_FILE);
+SystemFile realOpenForAppending(const char* path, bool create) ENGINE_REAL(OPEN_FOR_APPENDING);
 
 std::optional<FileStatus> countedStatusAt(const char* path, Times times) ENGINE_WRAPPED(STATUS_AT);
-FileDescriptor countedOpenKeyFile(const std::filesystem::path& path) ENGINE_WRAPPED(OPEN_KEY_FILE);
-FileDescriptor countedOpenForAppending(const char* path, bool create)
+SystemFile countedOpenKeyFile(const std::filesystem::path& path) ENGINE_WRAPPED(OPEN_KEY_FILE);
+SystemFile countedOpenForAppending(const char* path, bool create)
     ENGINE_WRAPPED(OPEN_FOR_APPENDING);
 
 std::optional<FileStatus> countedStatusAt(const char* path, Times times) {
@@ -38,12 +38,12 @@ std::optional<FileStatus> countedStatusAt(const char* path, Times times) {
   return realStatusAt(path, times);
 }
 
-FileDescriptor countedOpenKeyFile(const std::filesystem::path& path) {
+SystemFile countedOpenKeyFile(const std::filesystem::path& path) {
   ++counts.keyFileOpens;
   return realOpenKeyFile(path);
 }
 
-FileDescriptor countedOpenForAppending(const char* path, bool create) {
+SystemFile countedOpenForAppending(const char* path, bool create) {
   ++counts.appendOpens;
   return realOpenForAppending(path, create);
 }

@@ -1,5 +1,7 @@
 #include "checking_modes.h"
 
+#include <optional>
+
 namespace engine::testing {
 
 std::string nameOf(const ::testing::TestParamInfo<Checking>& info) {
@@ -14,14 +16,14 @@ std::string nameOf(const ::testing::TestParamInfo<Checking>& info) {
   return {};
 }
 
-bool trustsNoFileSystem(const struct statfs&) {
+bool trustsNoFileSystem(FileSystemKind) {
   return false;
 }
 
 void CheckingModeTest::SetUp() {
-  struct statfs fileSystem {};
-  ASSERT_EQ(::statfs(folder.path().c_str(), &fileSystem), 0);
-  if (watched() && !isLocalFileSystem(fileSystem)) {
+  const std::optional<FileSystemKind> kind = fileSystemKindAt(folder.path().c_str());
+  ASSERT_TRUE(kind);
+  if (watched() && !isLocalFileSystem(*kind)) {
     GTEST_SKIP() << "the temporary folder is not local";
   }
 }

@@ -4,7 +4,6 @@
 // every path to the stat.
 
 #include <gtest/gtest.h>
-#include <sys/vfs.h>
 
 #include <memory>
 #include <string>
@@ -18,7 +17,7 @@ enum class Checking { byStat, byWatch, byStatForUntrustedFileSystem };
 
 std::string nameOf(const ::testing::TestParamInfo<Checking>& info);
 
-bool trustsNoFileSystem(const struct statfs&);
+bool trustsNoFileSystem(FileSystemKind);
 
 // A fresh temporary folder and the watcher of the mode; skips the watched mode where the folder
 // lies on a file system whose changes the watches would miss.
@@ -31,8 +30,8 @@ class CheckingModeTest : public ::testing::TestWithParam<Checking> {
   std::unique_ptr<PathWatcher> watcher =
       GetParam() == Checking::byStat ? nullptr
       : GetParam() == Checking::byWatch
-          ? std::make_unique<PathWatcher>(newInotifyInstance())
-          : std::make_unique<PathWatcher>(newInotifyInstance(), trustsNoFileSystem);
+          ? std::make_unique<PathWatcher>(openChangeNotices())
+          : std::make_unique<PathWatcher>(openChangeNotices(), trustsNoFileSystem);
 };
 
 }  // namespace engine::testing

@@ -4,7 +4,6 @@
 #include "cipherfile/cipher_file_appender.h"
 
 #include <gtest/gtest.h>
-#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -306,7 +305,7 @@ TEST_P(CipherFileAppenderTest, AsAnotherUserRefusesAFileMadeReadOnlyUnderARun) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(100);
-    PathWatcher ownWatcher(newInotifyInstance(),
+    PathWatcher ownWatcher(openChangeNotices(),
                            watched() ? isLocalFileSystem : testing::trustsNoFileSystem);
     ::_exit(
         readOnlyScenario(folder.path(), GetParam() == Checking::byStat ? nullptr : &ownWatcher));

@@ -3,11 +3,11 @@
 #include "os/notices/path_watcher.h"
 
 #include <gtest/gtest.h>
-#include <sys/vfs.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "checking_modes.h"
@@ -26,9 +26,9 @@ using testing::writeFile;
 class PathWatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    struct statfs fileSystem {};
-    ASSERT_EQ(::statfs(folder.path().c_str(), &fileSystem), 0);
-    if (!isLocalFileSystem(fileSystem)) GTEST_SKIP() << "the temporary folder is not local";
+    const std::optional<FileSystemKind> kind = fileSystemKindAt(folder.path().c_str());
+    ASSERT_TRUE(kind);
+    if (!isLocalFileSystem(*kind)) GTEST_SKIP() << "the temporary folder is not local";
     fs::create_directories(folder / "a/b");
     writeFile(file(), "17\n");
     writeFile(folder / "a/b/other.txt", "19\n");
@@ -36,7 +36,7 @@ class PathWatchTest : public ::testing::Test {
   fs::path file() const { return folder / "a/b/file.txt"; }
 
   TemporaryFolder folder;
-  PathWatcher watcher{newInotifyInstance()};
+  PathWatcher watcher{openChangeNotices()};
 };
 
 struct Change {
@@ -125,8 +125,8 @@ TEST_F(PathWatchTest, LeavesAPathUnwatchedWhereNoticesWouldNotBeExact) {
 }
 
 TEST_F(PathWatchTest, LeavesEveryPathUnwatchedWithoutNoticesOrATrustedFileSystem) {
-  PathWatcher withoutNotices{engine::FileDescriptor()};
-  PathWatcher trustingNothing{newInotifyInstance(), trustsNoFileSystem};
+  PathWatcher withoutNotices{SystemFile()};
+  PathWatcher trustingNothing{openChangeNotices(), trustsNoFileSystem};
   for (PathWatcher* other : {&withoutNotices, &trustingNothing}) {
     const PathWatch watch = other->watch(file(), WatchedFor::contents);
     EXPECT_FALSE(watch.intact());

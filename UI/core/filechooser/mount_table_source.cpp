@@ -4,8 +4,8 @@
 
 MountTableSource::MountTableSource(std::vector<std::string> folders, QObject* parent)
     : DriveTableSource(parent), folders_(std::move(folders)) {
-  if (table_.descriptor() < 0) return;
-  notifier_ = new QSocketNotifier(table_.descriptor(), QSocketNotifier::Exception, this);
+  if (!table_.opened()) return;
+  notifier_ = new QSocketNotifier(table_.native(), QSocketNotifier::Exception, this);
   connect(notifier_, &QSocketNotifier::activated, this, &DriveTableSource::changed);
 }
 

@@ -23,7 +23,7 @@ namespace {
 }  // namespace
 
 FileAsOpened::FileAsOpened(const QFile& file, QString name)
-    : file_(file), name_(std::move(name)), writes_(file.handle()) {
+    : file_(file), name_(std::move(name)), writes_(file) {
   // Taken after the ear is on, so that no write falls between the two.
   struct stat info {};
   if (fstat(file_.handle(), &info) != 0) unreadable(name_);

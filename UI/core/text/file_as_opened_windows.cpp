@@ -65,7 +65,7 @@ bool identityAtPath(const QString& path, Identity& identity) {
 }  // namespace
 
 FileAsOpened::FileAsOpened(const QFile& file, QString name)
-    : file_(file), name_(std::move(name)), writes_(file.handle()) {
+    : file_(file), name_(std::move(name)), writes_(file) {
   Identity identity;
   if (!identityOfOpen(file_, identity)) unreadable(name_);
   device_ = identity.volume;

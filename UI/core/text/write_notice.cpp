@@ -3,22 +3,32 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <climits>
 #include <string>
 
-WriteNotice::WriteNotice(int descriptor) {
-  notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (notices_ < 0) return;
+namespace {
+
+int descriptorOf(std::intptr_t native) {
+  return static_cast<int>(native);
+}
+
+}  // namespace
+
+WriteNotice::WriteNotice(const QFile& file) {
+  const int notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notices < 0) return;
   // The descriptor's link names the open file itself, whatever its path names now.
-  const std::string openFile = "/proc/self/fd/" + std::to_string(descriptor);
-  if (inotify_add_watch(notices_, openFile.c_str(), IN_MODIFY) < 0) {
-    close(notices_);
-    notices_ = -1;
+  const std::string openFile = "/proc/self/fd/" + std::to_string(file.handle());
+  if (inotify_add_watch(notices, openFile.c_str(), IN_MODIFY) < 0) {
+    close(notices);
+    return;
   }
+  notices_ = notices;
 }
 
 WriteNotice::~WriteNotice() {
-  if (notices_ >= 0) close(notices_);
+  if (notices_ >= 0) close(descriptorOf(notices_));
 }
 
 bool WriteNotice::heard() const {
@@ -26,5 +36,5 @@ bool WriteNotice::heard() const {
   // Only writes were asked for; anything else the kernel says (its queue overflowed, the watch was
   // taken away) means that writes may have gone unheard.
   alignas(inotify_event) char notice[sizeof(inotify_event) + NAME_MAX + 1];
-  return read(notices_, notice, sizeof notice) > 0;
+  return read(descriptorOf(notices_), notice, sizeof notice) > 0;
 }

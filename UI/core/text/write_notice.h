@@ -3,13 +3,17 @@
 // process, also one that leaves the file's size and modification time as they were (a file saved
 // over in place within one tick of the file system's clock).
 
+#include <cstdint>
+
+class QFile;
+
 class WriteNotice {
  public:
-  // Starts listening for writes to the file open on `descriptor`, through the descriptor itself,
-  // so that a file renamed or removed meanwhile is still the one heard. Where the kernel gives no
+  // Starts listening for writes to `file`, which is open, through the open file itself, so that a
+  // file renamed or removed meanwhile is still the one heard. Where the kernel gives no
   // notices (too many listeners, no /proc), nothing is heard, and the caller's other checks stand
   // alone.
-  explicit WriteNotice(int descriptor);
+  explicit WriteNotice(const QFile& file);
   ~WriteNotice();
   WriteNotice(const WriteNotice&) = delete;
   WriteNotice& operator=(const WriteNotice&) = delete;
@@ -19,5 +23,5 @@ class WriteNotice {
   bool heard() const;
 
  private:
-  int notices_ = -1;
+  std::intptr_t notices_ = -1;  // the system's queue of notices, where it gives one
 };

@@ -2,7 +2,7 @@
 
 // Windows tells of changes in a folder, not of writes through an open file's handle: nothing is
 // heard, and the size, identity and modification time checked at the end of a run stand alone.
-WriteNotice::WriteNotice(int) {}
+WriteNotice::WriteNotice(const QFile&) {}
 
 WriteNotice::~WriteNotice() = default;
 

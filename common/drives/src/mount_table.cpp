@@ -13,6 +13,10 @@ namespace drives {
 
 namespace {
 
+int descriptorOf(std::intptr_t native) {
+  return static_cast<int>(native);
+}
+
 // The table escapes blanks, tabs, newlines and backslashes as a backslash and three octal digits.
 std::string unescapeField(std::string_view field) {
   std::string out;
@@ -75,15 +79,15 @@ std::vector<Mount> parseMountInfo(std::string_view text) {
 }
 
 MountTableFile::MountTableFile(const std::filesystem::path& path)
-    : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    : native_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
 
 MountTableFile::~MountTableFile() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (opened()) ::close(descriptorOf(native_));
 }
 
 bool MountTableFile::changedSinceLastCheck() {
-  if (descriptor_ < 0) return true;
-  pollfd watch{descriptor_, changeEvents(), 0};
+  if (!opened()) return true;
+  pollfd watch{descriptorOf(native_), changeEvents(), 0};
   int ready = 0;
   do {
     ready = ::poll(&watch, 1, 0);
@@ -102,12 +106,12 @@ bool MountTableFile::changedIn(short returned) {
 }
 
 std::string MountTableFile::read() const {
-  if (descriptor_ < 0) return {};
+  if (!opened()) return {};
   std::string text;
   std::array<char, 65536> buffer{};
   for (;;) {
-    const ssize_t got =
-        ::pread(descriptor_, buffer.data(), buffer.size(), static_cast<off_t>(text.size()));
+    const ssize_t got = ::pread(descriptorOf(native_), buffer.data(), buffer.size(),
+                                static_cast<off_t>(text.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     text.append(buffer.data(), static_cast<std::size_t>(got));

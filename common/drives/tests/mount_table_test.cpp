@@ -38,7 +38,7 @@ TEST(MountInfo, LeavesOutLinesNotInTheFormat) {
 
 TEST(MountTableFile, ReadsTheWholeTableEveryTime) {
   MountTableFile table;
-  ASSERT_GE(table.descriptor(), 0);
+  ASSERT_TRUE(table.opened());
   const std::string first = table.read();
   EXPECT_NE(first.find(" / / "), std::string::npos) << "the root mount is in the table";
   EXPECT_FALSE(parseMountInfo(table.read()).empty()) << "a second read starts again at the top";
@@ -46,7 +46,8 @@ TEST(MountTableFile, ReadsTheWholeTableEveryTime) {
 
 TEST(MountTableFile, AMissingTableReadsEmptyAndCountsAsChanged) {
   MountTableFile missing("/nonexistent/mountinfo");
-  EXPECT_EQ(missing.descriptor(), -1);
+  EXPECT_FALSE(missing.opened());
+  EXPECT_EQ(missing.native(), -1);
   EXPECT_EQ(missing.read(), "");
   EXPECT_TRUE(missing.changedSinceLastCheck());
 }

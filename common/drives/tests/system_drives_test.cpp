@@ -266,7 +266,7 @@ TEST_F(MountedVolume, TheSystemTableFollowsAMountAndAnUnmount) {
 
 TEST_F(MountedVolume, TheTableFileReportsEveryChange) {
   MountTableFile table;
-  ASSERT_GE(table.descriptor(), 0);
+  ASSERT_TRUE(table.opened());
   EXPECT_FALSE(table.changedSinceLastCheck());
   mountVolume();
   EXPECT_TRUE(table.changedSinceLastCheck());

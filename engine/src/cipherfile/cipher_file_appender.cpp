@@ -39,16 +39,16 @@ bool CipherFileAppender::append(std::string_view name, const std::string& path,
   Run& run = found->second;
   if (!takesKey(run, key)) return false;
   const bool written = write(run, text);
-  if (!written || hold == Hold::closeAfter) run.descriptor.reset();
+  if (!written || hold == Hold::closeAfter) run.opened.reset();
   return written;
 }
 
 bool CipherFileAppender::start(Run& run, const std::string& path,
                                std::span<const char* const> inputs) {
   watch(run, path);
-  run.descriptor = openForAppending(path.c_str(), true);
+  run.opened = openForAppending(path.c_str(), true);
   const std::optional<FileStatus> status =
-      run.descriptor.valid() ? statusOf(run.descriptor.get(), Times::skipped) : std::nullopt;
+      run.opened.valid() ? statusOf(run.opened, Times::skipped) : std::nullopt;
   if (!status || !status->regular() || isOneOf(*status, inputs)) return false;
   run.path = path;
   run.file = *status;
@@ -57,10 +57,10 @@ bool CipherFileAppender::start(Run& run, const std::string& path,
 
 bool CipherFileAppender::ready(Run& run, const std::string& path,
                                std::span<const char* const> inputs) {
-  if (!run.descriptor.valid() || path != run.path) return reopen(run, path, inputs);
+  if (!run.opened.valid() || path != run.path) return reopen(run, path, inputs);
   if (!run.watch.intact()) return stillNamed(run) || reopen(run, path, inputs);
   // The path still names the run's file, with its permissions: only its size is left to see.
-  const std::optional<std::int64_t> size = sizeOf(run.descriptor.get());
+  const std::optional<std::int64_t> size = sizeOf(run.opened);
   if (size && *size == run.file.size) return true;
   if (size && *size == 0 && !saysWhenRunsEnd_ && !isOneOf(run.file, inputs)) {
     run.file.size = 0;  // emptied in place: the caller's next run
@@ -82,12 +82,12 @@ bool CipherFileAppender::stillNamed(Run& run) {
 
 bool CipherFileAppender::reopen(Run& run, const std::string& path,
                                 std::span<const char* const> inputs) {
-  run.descriptor.reset();
+  run.opened.reset();
   // A watch of the same path that is still intact guards this open as a new one would.
   if (path != run.path || !run.watch.intact()) watch(run, path);
-  FileDescriptor descriptor = openForAppending(path.c_str(), false);
+  SystemFile opened = openForAppending(path.c_str(), false);
   const std::optional<FileStatus> status =
-      descriptor.valid() ? statusOf(descriptor.get(), Times::skipped) : std::nullopt;
+      opened.valid() ? statusOf(opened, Times::skipped) : std::nullopt;
   const bool asTheRunLeftIt =
       status && status->sameFileAs(run.file) && status->size == run.file.size;
   const bool nextRun =
@@ -99,7 +99,7 @@ bool CipherFileAppender::reopen(Run& run, const std::string& path,
   if (!asTheRunLeftIt) run.key = RunKey();  // the caller's next run
   run.path = path;
   run.file = *status;
-  run.descriptor = std::move(descriptor);
+  run.opened = std::move(opened);
   return true;
 }
 
@@ -113,11 +113,11 @@ bool CipherFileAppender::takesKey(Run& run, const RunKey* key) {
 }
 
 bool CipherFileAppender::write(Run& run, std::string_view text) {
-  if (writeAll(run.descriptor.get(), text)) {
+  if (writeAll(run.opened, text)) {
     run.file.size += static_cast<std::int64_t>(text.size());
     return true;
   }
-  cutBack(run.descriptor.get(), run.file.size);
+  cutBack(run.opened, run.file.size);
   return false;
 }
 

@@ -18,10 +18,10 @@
 // fail like any other. A caller that never has said so begins each run by emptying or creating
 // the file, so for it an empty file at the path begins a new run.
 //
-// The descriptor is held from one append to the next only within a line: an append that ends a
+// The open file is held from one append to the next only within a line: an append that ends a
 // line (Hold::closeAfter) closes it, so that between lines nothing keeps a volume busy (a watch
 // does not). While it is held an intact watch of the path (see os/notices/path_watcher.h) tells
-// at no cost that the path still names the file with its permissions, and the descriptor tells
+// at no cost that the path still names the file with its permissions, and the open file tells
 // the size; otherwise a stat of the path does, and a file whose permissions or owner changed is
 // opened afresh, so that the append succeeds exactly when a fresh open would. The next line opens
 // the path again, under the same watch while it is intact, and checks what it finds against the
@@ -38,8 +38,8 @@
 #include <unordered_map>
 
 #include "keyfiles/key_number_parser.h"
-#include "os/files/file_descriptor.h"
 #include "os/files/file_status.h"
+#include "os/files/system_file.h"
 #include "os/notices/path_watcher.h"
 
 namespace engine {
@@ -76,15 +76,15 @@ class CipherFileAppender {
 
  private:
   struct Run {
-    std::string path;  // native, as the run last found it
-    FileStatus file;   // as the run left it: identity, size, access
-    FileDescriptor descriptor;
+    std::string path;   // native, as the run last found it
+    FileStatus file;    // as the run left it: identity, size, access
+    SystemFile opened;  // for appending
     PathWatch watch;
     RunKey key;  // of its first token; none before it
   };
 
   bool start(Run& run, const std::string& path, std::span<const char* const> inputs);
-  // Whether the run may append now, its descriptor open on its file.
+  // Whether the run may append now, its file open for appending.
   bool ready(Run& run, const std::string& path, std::span<const char* const> inputs);
   bool stillNamed(Run& run);
   bool reopen(Run& run, const std::string& path, std::span<const char* const> inputs);

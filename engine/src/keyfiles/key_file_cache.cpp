@@ -70,9 +70,9 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& p
   // Opened before its watch goes up: a watch notices every open of its file, since a writer
   // through a shared mapping opens it first and then changes it without any other notice, and the
   // cache's own open must not count as one.
-  const FileDescriptor fd = openKeyFile(path);
+  const SystemFile opened = openKeyFile(path);
   if (watchable) watchFront();
-  std::optional<KeyFileText> file = readKeyFileText(fd);
+  std::optional<KeyFileText> file = readKeyFileText(opened);
   Entry& entry = entries_.front();
   const std::optional<FileStatus> atPath =
       file ? statusAt(path.c_str(), Times::skipped) : std::nullopt;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-FileDescriptor openKeyFile(const std::filesystem::path& path) {
+SystemFile openKeyFile(const std::filesystem::path& path) {
   // Without waiting, so that a path naming a FIFO is refused below instead of waiting for a writer.
   return openForReading(path);
 }
@@ -15,9 +15,9 @@ std::optional<KeyFileText> readKeyFileText(const std::filesystem::path& path) {
   return readKeyFileText(openKeyFile(path));
 }
 
-std::optional<KeyFileText> readKeyFileText(const FileDescriptor& fd) {
-  if (!fd.valid()) return std::nullopt;
-  std::optional<FileStatus> status = statusOf(fd.get(), Times::read);
+std::optional<KeyFileText> readKeyFileText(const SystemFile& opened) {
+  if (!opened.valid()) return std::nullopt;
+  std::optional<FileStatus> status = statusOf(opened, Times::read);
   if (!status || !status->regular()) return std::nullopt;
   if (status->size < 0 || static_cast<std::size_t>(status->size) > maxKeyFileBytes) {
     return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<KeyFileText> readKeyFileText(const FileDescriptor& fd) {
       file.text.resize(std::min(2 * done, maxKeyFileBytes + 1));
     }
     const std::optional<std::size_t> got =
-        readSome(fd, file.text.data() + done, file.text.size() - done);
+        readSome(opened, file.text.data() + done, file.text.size() - done);
     if (!got) return std::nullopt;
     if (*got == 0) break;
     done += *got;

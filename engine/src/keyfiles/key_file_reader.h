@@ -7,8 +7,8 @@
 #include <string>
 
 #include "keyfiles/key_number_parser.h"
-#include "os/files/file_descriptor.h"
 #include "os/files/file_status.h"
+#include "os/files/system_file.h"
 
 namespace engine {
 
@@ -25,8 +25,8 @@ std::optional<KeyFileText> readKeyFileText(const std::filesystem::path& path);
 
 // The same for a file opened by openKeyFile (read from its start), for a reader that must open the
 // file before it does anything else; openKeyFile's result is not valid where the open fails.
-FileDescriptor openKeyFile(const std::filesystem::path& path);
-std::optional<KeyFileText> readKeyFileText(const FileDescriptor& fd);
+SystemFile openKeyFile(const std::filesystem::path& path);
+std::optional<KeyFileText> readKeyFileText(const SystemFile& opened);
 
 // The numbers of the key file at `path`, read afresh; nullopt when it cannot be read or parsed.
 std::optional<KeyNumbers> readKeyFile(const std::filesystem::path& path);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "os/files/file_access.h"
-#include "os/files/file_descriptor.h"
 #include "os/files/folder_entries.h"
+#include "os/files/system_file.h"
 #include "os/files/unnamed_file.h"
 #include "os/files/write_all.h"
 #include "os/processes/process_ids.h"
@@ -91,8 +91,8 @@ void removeLeftoversOf(const std::filesystem::path& path) {
   });
 }
 
-bool writeAndSync(FileDescriptor& fd, const std::string& text) {
-  return writeAll(fd.get(), text) && syncFile(fd);
+bool writeAndSync(const SystemFile& file, const std::string& text) {
+  return writeAll(file, text) && syncFile(file);
 }
 
 // Puts a complete file in place over `path` by renaming the temporary name that it has.
@@ -107,17 +107,17 @@ bool renameInPlace(const std::filesystem::path& temporary, const std::filesystem
 // The unnamed way: nullopt where the file system cannot make an unnamed file.
 std::optional<bool> writeUnnamed(const std::filesystem::path& path, const std::string& text,
                                  Secrecy secrecy) {
-  FileDescriptor fd = openUnnamedFile(folderOf(path), ownerOnly(secrecy));
-  if (!fd.valid()) {
+  SystemFile file = openUnnamedFile(folderOf(path), ownerOnly(secrecy));
+  if (!file.valid()) {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
     return false;
   }
-  if (!writeAndSync(fd, text)) return false;
-  if (nameUnnamedFile(fd, path)) return true;
+  if (!writeAndSync(file, text)) return false;
+  if (nameUnnamedFile(file, path)) return true;
   if (errno != EEXIST) return false;
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::filesystem::path temporary = temporaryNameFor(path);
-    if (nameUnnamedFile(fd, temporary)) return renameInPlace(temporary, path);
+    if (nameUnnamedFile(file, temporary)) return renameInPlace(temporary, path);
     if (errno != EEXIST) return false;
   }
   return false;
@@ -125,15 +125,15 @@ std::optional<bool> writeUnnamed(const std::filesystem::path& path, const std::s
 
 bool writeNamed(const std::filesystem::path& path, const std::string& text, Secrecy secrecy) {
   std::filesystem::path temporary;
-  FileDescriptor fd;
-  for (int attempt = 0; attempt < 16 && !fd.valid(); ++attempt) {
+  SystemFile file;
+  for (int attempt = 0; attempt < 16 && !file.valid(); ++attempt) {
     temporary = temporaryNameFor(path);
     bool nameTaken = false;
-    fd = createNewFile(temporary, ownerOnly(secrecy), nameTaken);
-    if (!fd.valid() && !nameTaken) return false;
+    file = createNewFile(temporary, ownerOnly(secrecy), nameTaken);
+    if (!file.valid() && !nameTaken) return false;
   }
-  if (!fd.valid()) return false;
-  if (!writeAndSync(fd, text) || !fd.close()) {
+  if (!file.valid()) return false;
+  if (!writeAndSync(file, text) || !file.close()) {
     removeFile(temporary);
     return false;
   }

@@ -1,7 +1,5 @@
 #include "state/engine_state.h"
 
-#include <pthread.h>
-
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -25,19 +23,19 @@ void destroyAppender(void* appender) {
 }  // namespace
 
 EngineState::EngineState()
-    : watcher_(newInotifyInstance()),
+    : watcher_(openChangeNotices()),
       keyFiles_(keyFileCapacity, std::chrono::system_clock::now, &watcher_),
       encryptor_(keyTableCapacity),
-      decryptor_(keyTableCapacity) {
-  if (pthread_key_create(&appenders_, destroyAppender) != 0) throw std::bad_alloc();
+      decryptor_(keyTableCapacity),
+      appenders_(destroyAppender) {
   raiseOnGmpMemoryFailure();
 }
 
 EngineState::~EngineState() {
   // The thread that ends the process runs no key destructor: its appender goes here, before the
   // watcher that its watches belong to.
-  destroyAppender(pthread_getspecific(appenders_));
-  pthread_setspecific(appenders_, nullptr);
+  destroyAppender(appenders_.get());
+  appenders_.set(nullptr);
 }
 
 EngineState& EngineState::shared() {
@@ -48,10 +46,10 @@ EngineState& EngineState::shared() {
 CipherFileAppender& EngineState::cipherFiles() {
   // Kept under a key, destroyed when its thread ends, rather than as a thread_local object: the C
   // library ends the process where it cannot register the destructor of one.
-  auto* appender = static_cast<CipherFileAppender*>(pthread_getspecific(appenders_));
+  auto* appender = static_cast<CipherFileAppender*>(appenders_.get());
   if (appender != nullptr) return *appender;
   auto made = std::make_unique<CipherFileAppender>(&watcher_);
-  if (pthread_setspecific(appenders_, made.get()) != 0) throw std::bad_alloc();
+  if (!appenders_.set(made.get())) throw std::bad_alloc();
   return *made.release();
 }
 

@@ -2,11 +2,10 @@
 // Everything the engine keeps from one call to the next, owned by one object. The members are
 // declared in the order of their lifetimes: each may use the ones above it, and goes before them.
 
-#include <pthread.h>
-
 #include "cipherfile/cipher_file_appender.h"
 #include "keyfiles/key_file_cache.h"
 #include "os/notices/path_watcher.h"
+#include "os/threads/thread_values.h"
 #include "paths/native_paths.h"
 #include "rsa/decryption.h"
 #include "rsa/encryption.h"
@@ -50,7 +49,7 @@ class EngineState {
   KeyFileCache keyFiles_;
   Encryptor encryptor_;
   Decryptor decryptor_;
-  pthread_key_t appenders_{};  // each thread's CipherFileAppender
+  ThreadValues appenders_;  // each thread's CipherFileAppender
 };
 
 }  // namespace engine

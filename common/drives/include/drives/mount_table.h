@@ -2,6 +2,7 @@
 // The kernel's table of mounts (/proc/self/mountinfo): its lines, and an open handle on it that
 // tells when the table has changed.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,11 +37,14 @@ class MountTableFile {
   MountTableFile(const MountTableFile&) = delete;
   MountTableFile& operator=(const MountTableFile&) = delete;
 
-  // The descriptor to watch for POLLPRI; -1 when the table could not be opened.
-  int descriptor() const { return descriptor_; }
+  // Whether the table could be opened: a table that is not open counts as changed at every check.
+  bool opened() const { return native_ != -1; }
+  // The system's handle on the open table (a descriptor, to watch for POLLPRI), for a caller that
+  // waits on it together with others; -1 when it is not open.
+  std::intptr_t native() const { return native_; }
   // Whether the table changed since the last check (or the handle was opened); does not wait.
   bool changedSinceLastCheck();
-  // For a caller that polls the descriptor together with others: the events to ask poll() for,
+  // For a caller that polls the handle together with others: the events to ask poll() for,
   // and whether the events it returned say "changed".
   static short changeEvents();
   static bool changedIn(short returned);
@@ -48,7 +52,7 @@ class MountTableFile {
   std::string read() const;
 
  private:
-  int descriptor_ = -1;
+  std::intptr_t native_ = -1;
 };
 
 }  // namespace drives

@@ -6,24 +6,24 @@
 #include <filesystem>
 #include <optional>
 
-#include "os/files/file_descriptor.h"
+#include "os/files/system_file.h"
 
 namespace engine {
 
 // For reading, without waiting for a writer (a FIFO is then refused as no regular file). Not
 // valid where the open fails.
-FileDescriptor openForReading(const std::filesystem::path& path);
+SystemFile openForReading(const std::filesystem::path& path);
 
 // A new file at `path`, which must not exist yet; `ownerOnly` keeps everyone but its owner out
 // from the moment it is created. Not valid where the open fails; `nameTaken` tells that a file
 // was there already.
-FileDescriptor createNewFile(const std::filesystem::path& path, bool ownerOnly, bool& nameTaken);
+SystemFile createNewFile(const std::filesystem::path& path, bool ownerOnly, bool& nameTaken);
 
 // Up to `size` bytes at the file's position: 0 at its end, nullopt when the read fails.
-std::optional<std::size_t> readSome(const FileDescriptor& fd, char* data, std::size_t size);
+std::optional<std::size_t> readSome(const SystemFile& file, char* data, std::size_t size);
 
 // Whether what was written reached the disk.
-bool syncFile(const FileDescriptor& fd);
+bool syncFile(const SystemFile& file);
 // Makes the entries of `folder` durable where the system can; does nothing otherwise.
 void syncFolder(const std::filesystem::path& folder);
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "os/files/file_access.h"
-#include "os/files/windows_handles.h"
+#include "os/files/windows_files.h"
 
 namespace engine {
 namespace {
@@ -35,16 +35,16 @@ class OwnerOnlySecurity {
 
 }  // namespace
 
-FileDescriptor openForReading(const std::filesystem::path& path) {
-  return descriptorOwning(CreateFileW(path.c_str(), GENERIC_READ, shareEverything, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+SystemFile openForReading(const std::filesystem::path& path) {
+  return fileOwning(CreateFileW(path.c_str(), GENERIC_READ, shareEverything, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-FileDescriptor createNewFile(const std::filesystem::path& path, bool ownerOnly, bool& nameTaken) {
+SystemFile createNewFile(const std::filesystem::path& path, bool ownerOnly, bool& nameTaken) {
   OwnerOnlySecurity security;
   SECURITY_ATTRIBUTES* attributes = ownerOnly ? security.attributes() : nullptr;
   nameTaken = false;
-  if (ownerOnly && attributes == nullptr) return FileDescriptor();
+  if (ownerOnly && attributes == nullptr) return SystemFile();
   HANDLE handle =
       CreateFileW(path.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE, shareEverything,
                   attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -53,18 +53,18 @@ FileDescriptor createNewFile(const std::filesystem::path& path, bool ownerOnly, 
     nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
     if (nameTaken) errno = EEXIST;
   }
-  return descriptorOwning(handle);
+  return fileOwning(handle);
 }
 
-std::optional<std::size_t> readSome(const FileDescriptor& fd, char* data, std::size_t size) {
+std::optional<std::size_t> readSome(const SystemFile& file, char* data, std::size_t size) {
   const auto asked = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
   DWORD got = 0;
-  if (!ReadFile(handleOf(fd.get()), data, asked, &got, nullptr)) return std::nullopt;
+  if (!ReadFile(handleOf(file), data, asked, &got, nullptr)) return std::nullopt;
   return got;
 }
 
-bool syncFile(const FileDescriptor& fd) {
-  return FlushFileBuffers(handleOf(fd.get())) != 0;
+bool syncFile(const SystemFile& file) {
+  return FlushFileBuffers(handleOf(file)) != 0;
 }
 
 void syncFolder(const std::filesystem::path&) {

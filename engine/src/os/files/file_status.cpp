@@ -5,6 +5,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "os/files/posix_files.h"
+
 namespace engine {
 
 namespace {
@@ -44,8 +46,8 @@ bool FileStatus::regular() const {
   return S_ISREG(mode);
 }
 
-std::optional<FileStatus> statusOf(int fd, Times times) {
-  return statusFrom(fd, "", AT_EMPTY_PATH, times);
+std::optional<FileStatus> statusOf(const SystemFile& file, Times times) {
+  return statusFrom(descriptorOf(file), "", AT_EMPTY_PATH, times);
 }
 
 std::optional<FileStatus> statusAt(const char* path, Times times) {
@@ -58,8 +60,8 @@ bool sameFileAt(const char* first, const char* second) {
   return other && one->sameFileAs(*other);
 }
 
-std::optional<std::int64_t> sizeOf(int fd) {
-  const off_t end = ::lseek(fd, 0, SEEK_END);
+std::optional<std::int64_t> sizeOf(const SystemFile& file) {
+  const off_t end = ::lseek(descriptorOf(file), 0, SEEK_END);
   if (end < 0) return std::nullopt;
   return end;
 }

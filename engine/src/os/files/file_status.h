@@ -1,10 +1,12 @@
 #pragma once
 // The status of a file as the engine compares it from one call to the next, read through an open
-// descriptor (cheaper than a path lookup, and about the file itself whatever its path now names)
+// file (cheaper than a path lookup, and about the file itself whatever its path now names)
 // or at a path.
 
 #include <cstdint>
 #include <optional>
+
+#include "os/files/system_file.h"
 
 namespace engine {
 
@@ -41,13 +43,13 @@ struct FileStatus {
 enum class Times { skipped, read };
 
 // nullopt when the status cannot be read (for a path: nothing there, or no way to it).
-std::optional<FileStatus> statusOf(int fd, Times times);
+std::optional<FileStatus> statusOf(const SystemFile& file, Times times);
 std::optional<FileStatus> statusAt(const char* path, Times times);
 
 // Whether both paths, links followed, name one and the same existing file.
 bool sameFileAt(const char* first, const char* second);
 
 // The size alone, which the kernel gives for less than the whole status.
-std::optional<std::int64_t> sizeOf(int fd);
+std::optional<std::int64_t> sizeOf(const SystemFile& file);
 
 }  // namespace engine

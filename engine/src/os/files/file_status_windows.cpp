@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "os/files/file_status.h"
-#include "os/files/windows_handles.h"
+#include "os/files/windows_files.h"
 
 namespace engine {
 
@@ -66,8 +66,8 @@ bool FileStatus::regular() const {
   return (mode & ~std::uint32_t{1}) == regularType;
 }
 
-std::optional<FileStatus> statusOf(int fd, Times times) {
-  return statusFromHandle(handleOf(fd), times);
+std::optional<FileStatus> statusOf(const SystemFile& file, Times times) {
+  return statusFromHandle(handleOf(file), times);
 }
 
 std::optional<FileStatus> statusAt(const char* path, Times times) {
@@ -88,9 +88,9 @@ bool sameFileAt(const char* first, const char* second) {
   return other && one->sameFileAs(*other);
 }
 
-std::optional<std::int64_t> sizeOf(int fd) {
+std::optional<std::int64_t> sizeOf(const SystemFile& file) {
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(handleOf(fd), &size)) return std::nullopt;
+  if (!GetFileSizeEx(handleOf(file), &size)) return std::nullopt;
   return size.QuadPart;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "os/files/folder_entries.h"
-#include "os/files/windows_handles.h"
+#include "os/files/windows_files.h"
 
 namespace engine {
 namespace {

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 
+#include "os/files/posix_files.h"
+
 namespace engine {
 
-FileDescriptor openForAppending(const char* path, bool create) {
+SystemFile openForAppending(const char* path, bool create) {
   // Non-blocking, so that a path naming a FIFO is refused instead of waiting for a reader.
   const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
-  return FileDescriptor(::open(path, flags, 0666));
+  return fileOwning(::open(path, flags, 0666));
 }
 
 }  // namespace engine

@@ -4,17 +4,17 @@
 
 #include <filesystem>
 
-#include "os/files/file_descriptor.h"
+#include "os/files/system_file.h"
 
 namespace engine {
 
 // A new file in `folder` that has no name yet, owner-only when `ownerOnly`; not valid where the
 // folder's file system or the kernel cannot make one, and the caller then makes a named temporary
 // file instead.
-FileDescriptor openUnnamedFile(const std::filesystem::path& folder, bool ownerOnly);
+SystemFile openUnnamedFile(const std::filesystem::path& folder, bool ownerOnly);
 
-// Gives the unnamed file `fd` the name `path` in its folder. false where the name is taken
+// Gives the unnamed file `file` the name `path` in its folder. false where the name is taken
 // (errno EEXIST): a link never replaces a file.
-bool nameUnnamedFile(const FileDescriptor& fd, const std::filesystem::path& path);
+bool nameUnnamedFile(const SystemFile& file, const std::filesystem::path& path);
 
 }  // namespace engine

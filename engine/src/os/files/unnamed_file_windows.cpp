@@ -5,12 +5,12 @@
 namespace engine {
 
 // Windows has no file without a name: the key file writer names a temporary file instead.
-FileDescriptor openUnnamedFile(const std::filesystem::path&, bool) {
+SystemFile openUnnamedFile(const std::filesystem::path&, bool) {
   errno = EOPNOTSUPP;
-  return FileDescriptor();
+  return SystemFile();
 }
 
-bool nameUnnamedFile(const FileDescriptor&, const std::filesystem::path&) {
+bool nameUnnamedFile(const SystemFile&, const std::filesystem::path&) {
   errno = EOPNOTSUPP;
   return false;
 }

@@ -4,11 +4,13 @@
 
 #include <cerrno>
 
+#include "os/files/posix_files.h"
+
 namespace engine {
 
-bool writeAll(int fd, std::string_view text) {
+bool writeAll(const SystemFile& file, std::string_view text) {
   while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
+    const ssize_t written = ::write(descriptorOf(file), text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     // A regular file never takes nothing of a non-empty write without a reason; stop rather than
     // spin on it.
@@ -18,8 +20,8 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
-void cutBack(int fd, std::int64_t size) {
-  while (::ftruncate(fd, static_cast<off_t>(size)) != 0 && errno == EINTR) {
+void cutBack(const SystemFile& file, std::int64_t size) {
+  while (::ftruncate(descriptorOf(file), static_cast<off_t>(size)) != 0 && errno == EINTR) {
   }
 }
 

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "os/files/system_file.h"
+
 namespace engine {
 
 // false at the first write that fails, when part of the text may be on disk already: the caller
 // undoes it.
-bool writeAll(int fd, std::string_view text);
+bool writeAll(const SystemFile& file, std::string_view text);
 
 // Cuts the file back to `size`, undoing the part of a failed write that got in. Where even that
 // fails the file keeps the cut text, and its writer's failure stands.
-void cutBack(int fd, std::int64_t size);
+void cutBack(const SystemFile& file, std::int64_t size);
 
 }  // namespace engine

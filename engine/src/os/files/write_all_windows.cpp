@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "os/files/windows_handles.h"
+#include "os/files/windows_files.h"
 #include "os/files/write_all.h"
 
 namespace engine {
 
-bool writeAll(int fd, std::string_view text) {
-  HANDLE handle = handleOf(fd);
+bool writeAll(const SystemFile& file, std::string_view text) {
+  HANDLE handle = handleOf(file);
   while (!text.empty()) {
     // Every write goes to the file's end, as an append does on POSIX: the files the engine writes
     // are new and empty, or cipher files appended to.
@@ -23,10 +23,10 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
-void cutBack(int fd, std::int64_t size) {
+void cutBack(const SystemFile& file, std::int64_t size) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = size;
-  SetFileInformationByHandle(handleOf(fd), FileEndOfFileInfo, &end, sizeof end);
+  SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end);
 }
 
 }  // namespace engine

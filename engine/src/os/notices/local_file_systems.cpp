@@ -38,10 +38,18 @@ constexpr std::array<unsigned long, 17> localMagics = {
 
 }  // namespace
 
-bool isLocalFileSystem(const struct statfs& fileSystem) {
+std::optional<FileSystemKind> fileSystemKindAt(const char* path) {
+  struct statfs fileSystem {};
+  if (::statfs(path, &fileSystem) != 0) return std::nullopt;
   // f_type is a signed word; the magic numbers are its bits read as unsigned 32-bit values.
   const auto magic = static_cast<unsigned long>(static_cast<unsigned int>(fileSystem.f_type));
-  return std::find(localMagics.begin(), localMagics.end(), magic) != localMagics.end();
+  return std::find(localMagics.begin(), localMagics.end(), magic) != localMagics.end()
+             ? FileSystemKind::local
+             : FileSystemKind::other;
+}
+
+bool isLocalFileSystem(FileSystemKind kind) {
+  return kind == FileSystemKind::local;
 }
 
 }  // namespace engine

@@ -4,13 +4,20 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
+#include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "drives/mount_table.h"
+#include "os/files/posix_files.h"
 #include "os/notices/path_components.h"
 
 namespace engine {
@@ -75,21 +82,86 @@ void PathWatch::release() {
   id_ = 0;
 }
 
-PathWatcher::PathWatcher(FileDescriptor notices, FileSystemFilter trusted)
-    : notices_(std::move(notices)), trusted_(trusted) {}
+struct PathWatcher::Watches {
+  // One watch of the kernel seen by one watched path: the file itself (empty `name`) or a folder
+  // above it, where only the entry `name` matters.
+  struct Listener {
+    std::uint64_t path;
+    std::string name;
+    std::uint32_t mask;
+  };
+  struct WatchedPath {
+    bool intact = true;
+    bool opened = false;  // broken by an open of its file
+    std::vector<int> watches;
+  };
+
+  Watches(SystemFile queue, FileSystemFilter filter) : notices(std::move(queue)), trusted(filter) {}
+
+  PathWatch watch(PathWatcher* owner, const std::string& path, WatchedFor what);
+  void release(std::uint64_t path);
+  // Adds the kernel's watch of `target` for the path: a folder on it, where the entry `name`
+  // matters, or the file itself for an empty `name`. false when that cannot be done exactly, with
+  // `missing` set where nothing is at `target` yet.
+  bool watchOne(std::uint64_t path, const std::string& target, const std::string& name,
+                std::uint32_t mask, bool& missing);
+  // Reads what is queued, and the mount table's signal, which breaks every watch.
+  void readNotices();
+  void drainNotices();
+  void dispatch(int watch, std::uint32_t mask, std::string_view name);
+  void breakAll();
+
+  const SystemFile notices;
+  drives::MountTableFile mounts;
+  const FileSystemFilter trusted;
+  std::mutex mutex;
+  std::uint64_t nextPath = 1;
+  std::unordered_map<std::uint64_t, WatchedPath> paths;
+  std::unordered_map<int, std::vector<Listener>> listeners;  // by the kernel's watch descriptor
+  std::array<char, 8192> buffer{};
+};
+
+PathWatcher::PathWatcher(SystemFile notices, FileSystemFilter trusted)
+    : watches_(std::make_unique<Watches>(std::move(notices), trusted)) {}
+
+PathWatcher::~PathWatcher() = default;
 
 PathWatch PathWatcher::watch(const std::string& path, WatchedFor what) {
+  return watches_->watch(this, path, what);
+}
+
+bool PathWatcher::intact(std::uint64_t path) {
+  std::lock_guard lock(watches_->mutex);
+  if (watcherReadThisCall != this) watches_->readNotices();
+  const auto found = watches_->paths.find(path);
+  return found != watches_->paths.end() && found->second.intact;
+}
+
+bool PathWatcher::opened(std::uint64_t path) {
+  std::lock_guard lock(watches_->mutex);
+  if (watcherReadThisCall != this) watches_->readNotices();
+  const auto found = watches_->paths.find(path);
+  return found != watches_->paths.end() && found->second.opened;
+}
+
+void PathWatcher::release(std::uint64_t path) {
+  std::lock_guard lock(watches_->mutex);
+  watches_->release(path);
+}
+
+PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& path,
+                                      WatchedFor what) {
   // Without the mount table's signal a mount could change what a watched path names unseen.
-  if (!notices_.valid() || mounts_.descriptor() < 0) return PathWatch::failed(true);
+  if (!notices.valid() || !mounts.opened()) return PathWatch::failed(true);
   const std::optional<std::vector<std::string>> names = componentsOfAbsolutePath(path);
   if (!names) return PathWatch::failed(true);
 
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(mutex);
   // The queue is emptied first: a notice queued before this watch went up is about a change that
   // its owner's look, made after it, sees anyway, and must not break it.
   readNotices();
-  const std::uint64_t id = nextPath_++;
-  paths_.emplace(id, WatchedPath{});
+  const std::uint64_t id = nextPath++;
+  paths.emplace(id, WatchedPath{});
   // From "/" down, so that each folder is watched before the next name in it is looked up: a
   // change to the path after its part was watched always shows as a notice.
   std::string target = "/";
@@ -105,24 +177,24 @@ PathWatch PathWatcher::watch(const std::string& path, WatchedFor what) {
                      missing);
   }
   if (!armed) {
-    releaseLocked(id);
+    release(id);
     return PathWatch::failed(!missing);
   }
-  return PathWatch(this, id);
+  return PathWatch(owner, id);
 }
 
-bool PathWatcher::watchOne(std::uint64_t path, const std::string& target, const std::string& name,
-                           std::uint32_t mask, bool& missing) {
+bool PathWatcher::Watches::watchOne(std::uint64_t path, const std::string& target,
+                                    const std::string& name, std::uint32_t mask, bool& missing) {
   const bool folder = !name.empty();
   // Never through a symbolic link: its target could change with no notice on this path.
   const std::uint32_t flags = IN_MASK_ADD | IN_DONT_FOLLOW | (folder ? IN_ONLYDIR : 0u);
-  const int watch = ::inotify_add_watch(notices_.get(), target.c_str(), mask | flags);
+  const int watch = ::inotify_add_watch(descriptorOf(notices), target.c_str(), mask | flags);
   if (watch < 0) {
     missing = errno == ENOENT;
     return false;
   }
-  listeners_[watch].push_back(Listener{path, name, mask});
-  paths_.at(path).watches.push_back(watch);
+  listeners[watch].push_back(Listener{path, name, mask});
+  paths.at(path).watches.push_back(watch);
   if (!folder) {
     // A folder that is a symbolic link was refused above by IN_ONLYDIR; a file that is one would
     // be watched itself rather than the file it leads to.
@@ -133,56 +205,37 @@ bool PathWatcher::watchOne(std::uint64_t path, const std::string& target, const 
     }
     if (S_ISLNK(status.st_mode)) return false;
   }
-  struct statfs fileSystem {};
-  if (::statfs(target.c_str(), &fileSystem) != 0) {
+  const std::optional<FileSystemKind> kind = fileSystemKindAt(target.c_str());
+  if (!kind) {
     missing = errno == ENOENT;
     return false;
   }
-  return trusted_(fileSystem);
+  return trusted(*kind);
 }
 
-bool PathWatcher::intact(std::uint64_t path) {
-  std::lock_guard lock(mutex_);
-  if (watcherReadThisCall != this) readNotices();
-  const auto found = paths_.find(path);
-  return found != paths_.end() && found->second.intact;
-}
-
-bool PathWatcher::opened(std::uint64_t path) {
-  std::lock_guard lock(mutex_);
-  if (watcherReadThisCall != this) readNotices();
-  const auto found = paths_.find(path);
-  return found != paths_.end() && found->second.opened;
-}
-
-void PathWatcher::release(std::uint64_t path) {
-  std::lock_guard lock(mutex_);
-  releaseLocked(path);
-}
-
-void PathWatcher::releaseLocked(std::uint64_t path) {
-  const auto found = paths_.find(path);
-  if (found == paths_.end()) return;
+void PathWatcher::Watches::release(std::uint64_t path) {
+  const auto found = paths.find(path);
+  if (found == paths.end()) return;
   for (const int watch : found->second.watches) {
-    const auto listeners = listeners_.find(watch);
-    if (listeners == listeners_.end()) continue;  // dropped by the kernel, or already done
+    const auto listening = listeners.find(watch);
+    if (listening == listeners.end()) continue;  // dropped by the kernel, or already done
     const std::size_t removed = std::erase_if(
-        listeners->second, [&](const Listener& listener) { return listener.path == path; });
-    if (removed > 0 && listeners->second.empty()) {
-      ::inotify_rm_watch(notices_.get(), watch);
-      listeners_.erase(listeners);
+        listening->second, [&](const Listener& listener) { return listener.path == path; });
+    if (removed > 0 && listening->second.empty()) {
+      ::inotify_rm_watch(descriptorOf(notices), watch);
+      listeners.erase(listening);
     }
   }
-  paths_.erase(found);
+  paths.erase(found);
 }
 
-void PathWatcher::readNotices() {
-  if (!notices_.valid()) return;
+void PathWatcher::Watches::readNotices() {
+  if (!notices.valid()) return;
   // One poll tells both whether notices are queued and whether the mount table changed.
   std::array<struct pollfd, 2> sources = {
-      {{notices_.get(), POLLIN, 0},
-       {mounts_.descriptor(), drives::MountTableFile::changeEvents(), 0}}};
-  const nfds_t count = mounts_.descriptor() >= 0 ? 2 : 1;
+      {{descriptorOf(notices), POLLIN, 0},
+       {static_cast<int>(mounts.native()), drives::MountTableFile::changeEvents(), 0}}};
+  const nfds_t count = mounts.opened() ? 2 : 1;
   int ready = 0;
   do {
     ready = ::poll(sources.data(), count, 0);
@@ -195,9 +248,9 @@ void PathWatcher::readNotices() {
   if ((sources[0].revents & POLLIN) != 0) drainNotices();
 }
 
-void PathWatcher::drainNotices() {
+void PathWatcher::Watches::drainNotices() {
   for (;;) {
-    const ssize_t got = ::read(notices_.get(), buffer_.data(), buffer_.size());
+    const ssize_t got = ::read(descriptorOf(notices), buffer.data(), buffer.size());
     if (got < 0) {
       if (errno == EINTR) continue;
       if (errno != EAGAIN) breakAll();
@@ -207,8 +260,8 @@ void PathWatcher::drainNotices() {
     std::size_t offset = 0;
     while (offset + sizeof(struct inotify_event) <= size) {
       struct inotify_event notice {};
-      std::memcpy(&notice, buffer_.data() + offset, sizeof notice);
-      const char* name = buffer_.data() + offset + sizeof notice;
+      std::memcpy(&notice, buffer.data() + offset, sizeof notice);
+      const char* name = buffer.data() + offset + sizeof notice;
       const std::string_view nameOnPath(name, ::strnlen(name, notice.len));
       if ((notice.mask & IN_Q_OVERFLOW) != 0) {
         breakAll();
@@ -219,13 +272,13 @@ void PathWatcher::drainNotices() {
     }
     // A read stops at the first notice that does not fit: room for the largest one left over
     // means the queue was empty.
-    if (size + largestNotice <= buffer_.size()) return;
+    if (size + largestNotice <= buffer.size()) return;
   }
 }
 
-void PathWatcher::dispatch(int watch, std::uint32_t mask, std::string_view name) {
-  const auto found = listeners_.find(watch);
-  if (found == listeners_.end()) return;
+void PathWatcher::Watches::dispatch(int watch, std::uint32_t mask, std::string_view name) {
+  const auto found = listeners.find(watch);
+  if (found == listeners.end()) return;
   const bool dropped = (mask & (IN_IGNORED | IN_UNMOUNT)) != 0;
   for (const Listener& listener : found->second) {
     bool concerns = dropped;
@@ -236,23 +289,23 @@ void PathWatcher::dispatch(int watch, std::uint32_t mask, std::string_view name)
                               : name == listener.name && (mask & folderEntryMask) != 0;
     }
     if (concerns) {
-      WatchedPath& watched = paths_.at(listener.path);
+      WatchedPath& watched = paths.at(listener.path);
       watched.intact = false;
       watched.opened = watched.opened || (listener.name.empty() && (mask & IN_OPEN) != 0);
     }
   }
   // The kernel has removed this watch: there is nothing left to remove later.
-  if ((mask & IN_IGNORED) != 0) listeners_.erase(found);
+  if ((mask & IN_IGNORED) != 0) listeners.erase(found);
 }
 
-void PathWatcher::breakAll() {
-  for (auto& [id, path] : paths_) path.intact = false;
+void PathWatcher::Watches::breakAll() {
+  for (auto& [id, path] : paths) path.intact = false;
 }
 
 PathWatcher::CallScope::CallScope(PathWatcher& watcher) : previous_(watcherReadThisCall) {
   {
-    std::lock_guard lock(watcher.mutex_);
-    watcher.readNotices();
+    std::lock_guard lock(watcher.watches_->mutex);
+    watcher.watches_->readNotices();
   }
   watcherReadThisCall = &watcher;
 }
@@ -261,8 +314,8 @@ PathWatcher::CallScope::~CallScope() {
   watcherReadThisCall = previous_;
 }
 
-FileDescriptor newInotifyInstance() {
-  return FileDescriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+SystemFile openChangeNotices() {
+  return fileOwning(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
 }
 
 }  // namespace engine

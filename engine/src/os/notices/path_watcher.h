@@ -1,8 +1,11 @@
 #pragma once
-// Watching paths with the kernel's change notices (inotify), so that a cache can tell at the cost
-// of one poll per call that the file a path names has not changed, instead of a stat per path.
+// Watching paths with the system's change notices, so that a cache can tell at the cost of one
+// look at a queue per call that the file a path names has not changed, instead of a stat per
+// path. On Linux the notices are inotify's, with the mount table's signal; on Windows those of
+// the folders on the path (ReadDirectoryChangesW), and only on fixed disks (see
+// path_watcher_windows.cpp for what Windows does not tell).
 //
-// A watched path has a watch on its file and on every folder above it up to "/"; a folder's
+// A watched path has a watch on its file and on every folder above it up to the root; a folder's
 // notices count only for the name that lies on the path, and for the folder itself. A path is
 // watched only where that is exact: an absolute path without "..", no symbolic link on it, every
 // folder and the file on a local file system. Elsewhere the watch is not armed, and its owner
@@ -12,26 +15,18 @@
 // reader opens it first, see WatchedFor), so that any change made after that look shows as a
 // notice. Notices queued before a watch goes up are read first and do not reach it. A notice that
 // may concern a path breaks its watch, and so do lost notices (a queue overflow), a watch that the
-// kernel dropped, and any mount or unmount (the mount table's signal: a mount over a folder or file
-// on the path raises no notice on it); the owner then checks the path with a stat and arms a new
-// watch.
+// system dropped, and on Linux any mount or unmount (the mount table's signal: a mount over a
+// folder or file on the path raises no notice on it); the owner then checks the path with a stat
+// and arms a new watch.
 //
 // Notices are read once per call of an entry point (CallScope); outside one, at each check.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
 
-#include "drives/mount_table.h"
-#include "os/files/file_descriptor.h"
+#include "os/files/system_file.h"
 #include "os/notices/local_file_systems.h"
-
-struct statfs;
 
 namespace engine {
 
@@ -79,13 +74,14 @@ class PathWatch {
 
 class PathWatcher {
  public:
-  using FileSystemFilter = bool (*)(const struct statfs&);
+  using FileSystemFilter = bool (*)(FileSystemKind);
 
-  // `notices` is an inotify instance opened with IN_NONBLOCK, or none at all, and then no path is
-  // ever watched. `trusted` tells the file systems on which notices are exact.
-  explicit PathWatcher(FileDescriptor notices, FileSystemFilter trusted = isLocalFileSystem);
+  // `notices` is the system's queue of change notices (openChangeNotices), or none at all, and
+  // then no path is ever watched. `trusted` tells the file systems on which notices are exact.
+  explicit PathWatcher(SystemFile notices, FileSystemFilter trusted = isLocalFileSystem);
   PathWatcher(const PathWatcher&) = delete;
   PathWatcher& operator=(const PathWatcher&) = delete;
+  ~PathWatcher();
 
   PathWatch watch(const std::string& path, WatchedFor what);
 
@@ -105,46 +101,17 @@ class PathWatcher {
  private:
   friend class PathWatch;
 
-  // One watch of the kernel seen by one watched path: the file itself (empty `name`) or a folder
-  // above it, where only the entry `name` matters.
-  struct Listener {
-    std::uint64_t path;
-    std::string name;
-    std::uint32_t mask;
-  };
-  struct WatchedPath {
-    bool intact = true;
-    bool opened = false;  // broken by an open of its file
-    std::vector<int> watches;
-  };
-
   bool intact(std::uint64_t path);
   bool opened(std::uint64_t path);
   void release(std::uint64_t path);
-  void releaseLocked(std::uint64_t path);
 
-  // Adds the kernel's watch of `target` for the path: a folder on it, where the entry `name`
-  // matters, or the file itself for an empty `name`. false when that cannot be done exactly, with
-  // `missing` set where nothing is at `target` yet.
-  bool watchOne(std::uint64_t path, const std::string& target, const std::string& name,
-                std::uint32_t mask, bool& missing);
-  // Reads what is queued, and the mount table's signal, which breaks every watch.
-  void readNotices();
-  void drainNotices();
-  void dispatch(int watch, std::uint32_t mask, std::string_view name);
-  void breakAll();
-
-  const FileDescriptor notices_;
-  drives::MountTableFile mounts_;
-  const FileSystemFilter trusted_;
-  std::mutex mutex_;
-  std::uint64_t nextPath_ = 1;
-  std::unordered_map<std::uint64_t, WatchedPath> paths_;
-  std::unordered_map<int, std::vector<Listener>> listeners_;  // by the kernel's watch descriptor
-  std::array<char, 8192> buffer_{};
+  // The system's side: its watches of the paths, and what their notices have told.
+  struct Watches;
+  const std::unique_ptr<Watches> watches_;
 };
 
-// An inotify instance for a PathWatcher; not valid where the system has none to give.
-FileDescriptor newInotifyInstance();
+// The system's queue of change notices for a PathWatcher; not valid where the system has none to
+// give.
+SystemFile openChangeNotices();
 
 }  // namespace engine

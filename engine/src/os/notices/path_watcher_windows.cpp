@@ -1,11 +1,51 @@
-#include <utility>
+#include <windows.h>
 
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "os/files/windows_files.h"
 #include "os/notices/path_watcher.h"
 
 namespace engine {
 
-// No watch is ever armed on Windows: every owner checks its path with a status at each call,
-// which costs one open of the path's attributes.
+// The system's change notices of folders (ReadDirectoryChangesW), each folder on a watched path
+// read through a handle of its own whose reads complete on one completion port: the port is the
+// watcher's queue, and one look at it with no wait tells whether anything happened. A folder's
+// notice counts for the path when it names the entry on the path; a read that completes with no
+// notices (the system lost count) or fails breaks the path. Windows tells nothing of opens, so no
+// watch is ever broken as opened, and a writer through a mapping goes unseen here as it does by a
+// status. Volumes mounted into folders are reparse points, and a path through one is not watched;
+// a volume that can be taken out is not watched at all (local_file_systems_windows.cpp). The
+// system's documentation says that a change of size or write time is reported once it reaches
+// the disk: a writer that keeps a key file open may be seen late, where a status would have seen
+// its size at once.
+
+namespace {
+
+// The folder above the file, or above a folder on the path: only what happens to the entry counts.
+constexpr DWORD entryNotices = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
+                               FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SECURITY;
+// For the contents of a key file, also every write to it; the cipher file that we append to is
+// watched for its identity alone.
+constexpr DWORD contentsNotices =
+    entryNotices | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
+
+thread_local const PathWatcher* watcherReadThisCall = nullptr;
+
+bool sameName(const std::wstring& one, const wchar_t* other, std::size_t length) {
+  // File names on Windows are compared without regard to case.
+  return CompareStringOrdinal(one.data(), static_cast<int>(one.size()), other,
+                              static_cast<int>(length), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
 
 PathWatch::PathWatch(PathWatch&& other) noexcept
     : watcher_(std::exchange(other.watcher_, nullptr)),
@@ -14,6 +54,7 @@ PathWatch::PathWatch(PathWatch&& other) noexcept
 
 PathWatch& PathWatch::operator=(PathWatch&& other) noexcept {
   if (this != &other) {
+    release();
     watcher_ = std::exchange(other.watcher_, nullptr);
     id_ = std::exchange(other.id_, 0);
     lastingFailure_ = other.lastingFailure_;
@@ -21,10 +62,12 @@ PathWatch& PathWatch::operator=(PathWatch&& other) noexcept {
   return *this;
 }
 
-PathWatch::~PathWatch() = default;
+PathWatch::~PathWatch() {
+  release();
+}
 
 bool PathWatch::intact() const {
-  return false;
+  return watcher_ != nullptr && watcher_->intact(id_);
 }
 
 bool PathWatch::opened() const {
@@ -37,21 +80,247 @@ PathWatch PathWatch::failed(bool lasting) {
   return watch;
 }
 
-void PathWatch::release() {}
-
-PathWatcher::PathWatcher(FileDescriptor notices, FileSystemFilter trusted)
-    : notices_(std::move(notices)), trusted_(trusted) {}
-
-PathWatch PathWatcher::watch(const std::string&, WatchedFor) {
-  return PathWatch::failed(true);
+void PathWatch::release() {
+  if (watcher_ != nullptr) watcher_->release(id_);
+  watcher_ = nullptr;
+  id_ = 0;
 }
 
-PathWatcher::CallScope::CallScope(PathWatcher&) : previous_(nullptr) {}
+struct PathWatcher::Watches {
+  // One folder on a watched path, read for the notices about `entry` in it.
+  struct Folder {
+    std::uint64_t path = 0;
+    std::wstring entry;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD notices = 0;
+    OVERLAPPED reading{};
+    bool pending = false;  // a read is under way, and `reading` and `buffer` belong to it
+    std::array<DWORD, 4096> buffer{};  // FILE_NOTIFY_INFORMATION records, aligned as they must be
+  };
+  struct WatchedPath {
+    bool intact = true;
+    std::vector<ULONG_PTR> folders;
+  };
 
-PathWatcher::CallScope::~CallScope() = default;
+  Watches(SystemFile queue, FileSystemFilter filter) : port(std::move(queue)), trusted(filter) {}
+  ~Watches() {
+    for (auto& [key, folder] : folders) close(*folder);
+  }
+  Watches(const Watches&) = delete;
+  Watches& operator=(const Watches&) = delete;
 
-FileDescriptor newInotifyInstance() {
-  return FileDescriptor();
+  PathWatch watch(PathWatcher* owner, const std::string& path, WatchedFor what);
+  // Opens `folder` and starts its first read; false where that cannot be done exactly, with
+  // `missing` set where nothing is there.
+  bool watchFolder(std::uint64_t path, const std::filesystem::path& folder,
+                   const std::wstring& entry, DWORD notices, bool& missing);
+  bool startReading(Folder& folder);
+  void close(Folder& folder);
+  void release(std::uint64_t path);
+  void readNotices();
+  void dispatch(Folder& folder, DWORD bytes);
+  void breakAll();
+
+  const SystemFile port;
+  const FileSystemFilter trusted;
+  std::mutex mutex;
+  std::uint64_t nextPath = 1;
+  ULONG_PTR nextFolder = 1;  // the completion key of each folder's reads, never used twice
+  std::unordered_map<std::uint64_t, WatchedPath> paths;
+  std::unordered_map<ULONG_PTR, std::unique_ptr<Folder>> folders;
+};
+
+PathWatcher::PathWatcher(SystemFile notices, FileSystemFilter trusted)
+    : watches_(std::make_unique<Watches>(std::move(notices), trusted)) {}
+
+PathWatcher::~PathWatcher() = default;
+
+PathWatch PathWatcher::watch(const std::string& path, WatchedFor what) {
+  return watches_->watch(this, path, what);
+}
+
+bool PathWatcher::intact(std::uint64_t path) {
+  std::lock_guard lock(watches_->mutex);
+  if (watcherReadThisCall != this) watches_->readNotices();
+  const auto found = watches_->paths.find(path);
+  return found != watches_->paths.end() && found->second.intact;
+}
+
+bool PathWatcher::opened(std::uint64_t) {
+  return false;
+}
+
+void PathWatcher::release(std::uint64_t path) {
+  std::lock_guard lock(watches_->mutex);
+  watches_->release(path);
+}
+
+PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& text,
+                                      WatchedFor what) {
+  if (!port.valid()) return PathWatch::failed(true);
+  // The engine's paths are std::filesystem's 8-bit text (see paths/native_paths.h). A relative
+  // path could be moved by the working folder without notice; ".." depends on what is before it.
+  const std::filesystem::path path(text);
+  if (!path.has_root_name() || !path.has_root_directory()) return PathWatch::failed(true);
+  std::vector<std::wstring> names;
+  for (const std::filesystem::path& part : path.relative_path()) {
+    if (part == "..") return PathWatch::failed(true);
+    if (!part.empty() && part != ".") names.push_back(part.native());
+  }
+  const std::optional<FileSystemKind> kind = fileSystemKindAt(text.c_str());
+  if (names.empty() || !kind || !trusted(*kind)) return PathWatch::failed(true);
+
+  std::lock_guard lock(mutex);
+  // Notices about changes before the watch went up are its owner's look's business, not its.
+  readNotices();
+  const std::uint64_t id = nextPath++;
+  paths.emplace(id, WatchedPath{});
+  // From the root down, each folder watched before the entry in it is looked at.
+  std::filesystem::path folder = path.root_path();
+  bool missing = false;
+  bool armed = true;
+  for (std::size_t level = 0; armed && level < names.size(); ++level) {
+    const bool file = level + 1 == names.size();
+    const DWORD notices = file && what == WatchedFor::contents ? contentsNotices : entryNotices;
+    armed = watchFolder(id, folder, names[level], notices, missing);
+    folder /= names[level];
+    if (armed) {
+      // Never through a link or a mounted volume, whose target could change with no notice here.
+      const DWORD attributes = GetFileAttributesW(folder.c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        armed = false;
+      } else {
+        armed = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+                (file || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+      }
+    }
+  }
+  if (!armed) {
+    release(id);
+    return PathWatch::failed(!missing);
+  }
+  return PathWatch(owner, id);
+}
+
+bool PathWatcher::Watches::watchFolder(std::uint64_t path, const std::filesystem::path& folder,
+                                       const std::wstring& entry, DWORD notices, bool& missing) {
+  auto watched = std::make_unique<Folder>();
+  watched->path = path;
+  watched->entry = entry;
+  watched->notices = notices;
+  watched->handle =
+      CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, shareEverything, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+  if (watched->handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return false;
+  }
+  const ULONG_PTR key = nextFolder++;
+  if (CreateIoCompletionPort(watched->handle, handleOf(port), key, 0) == nullptr) {
+    CloseHandle(watched->handle);
+    return false;
+  }
+  Folder& added = *folders.emplace(key, std::move(watched)).first->second;
+  paths.at(path).folders.push_back(key);
+  return startReading(added);
+}
+
+bool PathWatcher::Watches::startReading(Folder& folder) {
+  folder.reading = OVERLAPPED{};
+  folder.pending = ReadDirectoryChangesW(folder.handle, folder.buffer.data(),
+                                         static_cast<DWORD>(sizeof folder.buffer), FALSE,
+                                         folder.notices, nullptr, &folder.reading, nullptr) != 0;
+  return folder.pending;
+}
+
+void PathWatcher::Watches::close(Folder& folder) {
+  if (folder.pending) {
+    // The read must be over before its buffer goes; its completion, still queued on the port,
+    // carries a key that names no folder any more and is passed over.
+    CancelIoEx(folder.handle, &folder.reading);
+    DWORD bytes = 0;
+    GetOverlappedResult(folder.handle, &folder.reading, &bytes, TRUE);
+    folder.pending = false;
+  }
+  CloseHandle(folder.handle);
+  folder.handle = INVALID_HANDLE_VALUE;
+}
+
+void PathWatcher::Watches::release(std::uint64_t path) {
+  const auto found = paths.find(path);
+  if (found == paths.end()) return;
+  for (const ULONG_PTR key : found->second.folders) {
+    const auto folder = folders.find(key);
+    if (folder == folders.end()) continue;
+    close(*folder->second);
+    folders.erase(folder);
+  }
+  paths.erase(found);
+}
+
+void PathWatcher::Watches::readNotices() {
+  if (!port.valid()) return;
+  for (;;) {
+    DWORD bytes = 0;
+    ULONG_PTR key = 0;
+    OVERLAPPED* done = nullptr;
+    const BOOL read = GetQueuedCompletionStatus(handleOf(port), &bytes, &key, &done, 0);
+    if (done == nullptr) {
+      // Nothing queued; anything else means the port itself failed, and nothing can be trusted.
+      if (GetLastError() != WAIT_TIMEOUT) breakAll();
+      return;
+    }
+    const auto found = folders.find(key);
+    if (found == folders.end()) continue;  // a read of a folder already let go
+    Folder& folder = *found->second;
+    folder.pending = false;
+    // A failed read, or one with no records because they did not fit, may have missed a change.
+    if (!read || bytes == 0) {
+      paths.at(folder.path).intact = false;
+      continue;
+    }
+    dispatch(folder, bytes);
+    if (paths.at(folder.path).intact && !startReading(folder)) paths.at(folder.path).intact = false;
+  }
+}
+
+void PathWatcher::Watches::dispatch(Folder& folder, DWORD bytes) {
+  const auto* start = reinterpret_cast<const char*>(folder.buffer.data());
+  std::size_t offset = 0;
+  for (;;) {
+    const auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(start + offset);
+    if (offset + sizeof(FILE_NOTIFY_INFORMATION) > bytes) break;
+    if (sameName(folder.entry, record->FileName, record->FileNameLength / sizeof(wchar_t))) {
+      paths.at(folder.path).intact = false;
+      return;
+    }
+    if (record->NextEntryOffset == 0) break;
+    offset += record->NextEntryOffset;
+  }
+}
+
+void PathWatcher::Watches::breakAll() {
+  for (auto& [id, path] : paths) path.intact = false;
+}
+
+PathWatcher::CallScope::CallScope(PathWatcher& watcher) : previous_(watcherReadThisCall) {
+  {
+    std::lock_guard lock(watcher.watches_->mutex);
+    watcher.watches_->readNotices();
+  }
+  watcherReadThisCall = &watcher;
+}
+
+PathWatcher::CallScope::~CallScope() {
+  watcherReadThisCall = previous_;
+}
+
+SystemFile openChangeNotices() {
+  HANDLE port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+  return port != nullptr ? fileOwning(port) : SystemFile();
 }
 
 }  // namespace engine
