@@ -254,7 +254,7 @@ void TestFileChooser::folderListShowsAncestorsThenSubfolders() {
   ui().dirlist->setPath(root_ + QStringLiteral("/sub/"));
   QCOMPARE(ui().dirlist->Path(), root_ + QStringLiteral("\\sub"));
   QStringList expected{QStringLiteral("c:\\")};
-  expected << cFolder_->path().split(u'/', Qt::SkipEmptyParts);
+  expected << QDir(QDir::rootPath()).relativeFilePath(cFolder_->path()).split(u'/');
   expected << QStringLiteral("sub") << QStringLiteral("deeper");
   QCOMPARE(itemsOf(*ui().dirlist), expected);
   QVERIFY(ui().dirlist->currentItem() != nullptr);
