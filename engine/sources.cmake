@@ -36,6 +36,7 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/path_text_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/windows_handles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all_windows.cpp
@@ -52,6 +53,7 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/path_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol.cpp

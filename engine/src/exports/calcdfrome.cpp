@@ -3,6 +3,7 @@
 #include "keyfiles/key_file_reader.h"
 #include "keyfiles/key_file_writer.h"
 #include "os/files/file_status.h"
+#include "os/files/path_text.h"
 #include "paths/native_paths.h"
 #include "rsa/key_derivation.h"
 
@@ -19,11 +20,11 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL calcdfrome(const char*
         engine::sameFileAt(dPath->c_str(), ePath->c_str())) {
       return ENCRYPTDECRYPT_FAILED;
     }
-    const auto pq = engine::readKeyFile(*pqPath);
-    const auto e = engine::readKeyFile(*ePath);
+    const auto pq = engine::readKeyFile(engine::pathOfText(*pqPath));
+    const auto e = engine::readKeyFile(engine::pathOfText(*ePath));
     if (!pq || pq->size() != 2 || !e || e->size() != 1) return ENCRYPTDECRYPT_FAILED;
     const auto d = engine::privateExponentOf((*pq)[0], (*pq)[1], e->front());
-    if (!d || !engine::writeKeyFile(*dPath, *d, engine::Secrecy::secret)) {
+    if (!d || !engine::writeKeyFile(engine::pathOfText(*dPath), *d, engine::Secrecy::secret)) {
       return ENCRYPTDECRYPT_FAILED;
     }
     return ENCRYPTDECRYPT_OK;

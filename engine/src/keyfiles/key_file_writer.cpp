@@ -9,6 +9,7 @@
 #include "os/files/file_access.h"
 #include "os/files/file_descriptor.h"
 #include "os/files/folder_entries.h"
+#include "os/files/path_text.h"
 #include "os/files/unnamed_file.h"
 #include "os/files/write_all.h"
 #include "os/processes/process_ids.h"
@@ -33,7 +34,7 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 // false -Wrestrict in GCC.
 std::string temporaryPrefixOf(const std::filesystem::path& path) {
   std::string prefix = ".";
-  prefix.append(path.filename().string(), 0, 64);
+  prefix.append(textOfPath(path.filename()), 0, 64);
   prefix += ".tmp-";
   return prefix;
 }
@@ -48,7 +49,7 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& path) {
                            std::to_string(counter++), std::string("-"), std::to_string(ticks)}) {
     name += part;
   }
-  return folderOf(path) / name;
+  return folderOf(path) / pathOfText(name);
 }
 
 // The file that the path leads to through symbolic links, whether it exists yet or not.
@@ -75,7 +76,7 @@ void removeIfLeftover(const std::filesystem::path& folder, const std::string& pr
   const std::string digits = name.substr(prefix.size(), dash - prefix.size());
   if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return;
   const auto writer = static_cast<std::uint64_t>(std::stoull(digits));
-  const std::filesystem::path entry = folder / name;
+  const std::filesystem::path entry = folder / pathOfText(name);
   if (processIsRunning(writer) || !isRegularFileItself(entry)) return;
   removeFile(entry);
 }
@@ -87,7 +88,7 @@ void removeLeftoversOf(const std::filesystem::path& path) {
   const std::string prefix = temporaryPrefixOf(path);
   const std::filesystem::path folder = folderOf(path);
   forEachEntryOf(folder, [&](const std::filesystem::path& name) {
-    removeIfLeftover(folder, prefix, name.string());
+    removeIfLeftover(folder, prefix, textOfPath(name));
   });
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "os/files/file_status.h"
+#include "os/files/path_text.h"
 #include "os/files/windows_handles.h"
 
 namespace engine {
@@ -72,10 +73,8 @@ std::optional<FileStatus> statusOf(int fd, Times times) {
 
 std::optional<FileStatus> statusAt(const char* path, Times times) {
   // Attributes only, so that a file open elsewhere without sharing still answers; links followed.
-  // The engine's paths are std::filesystem's 8-bit text (see paths/native_paths.h).
-  HANDLE handle =
-      CreateFileW(std::filesystem::path(path).c_str(), FILE_READ_ATTRIBUTES, shareEverything,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = CreateFileW(pathOfText(path).c_str(), FILE_READ_ATTRIBUTES, shareEverything,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<FileStatus> status = statusFromHandle(handle, times);
   CloseHandle(handle);

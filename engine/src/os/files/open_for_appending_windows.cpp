@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "os/files/open_for_appending.h"
+#include "os/files/path_text.h"
 #include "os/files/windows_handles.h"
 
 namespace engine {
@@ -10,10 +11,9 @@ namespace engine {
 FileDescriptor openForAppending(const char* path, bool create) {
   // Others may read, write, rename and delete the file meanwhile, as on POSIX systems; a path
   // that names no file on disk (a pipe, a device) is refused by the caller's status check.
-  return descriptorOwning(CreateFileW(std::filesystem::path(path).c_str(),
-                                      FILE_GENERIC_WRITE | FILE_READ_ATTRIBUTES, shareEverything,
-                                      nullptr, create ? OPEN_ALWAYS : OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  return descriptorOwning(CreateFileW(
+      pathOfText(path).c_str(), FILE_GENERIC_WRITE | FILE_READ_ATTRIBUTES, shareEverything, nullptr,
+      create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace engine
