@@ -98,7 +98,8 @@ const QList<CommandPrompts> commands = {
 //    answer goes to the engine untested. The encryption wizard's output path is not tested for
 //    being empty either: creating the output file fails in the error trap. The decryption wizard
 //    ends quietly.
-//  - Blanks are a valid file name, in the working folder: paths go on as typed.
+//  - Blanks are a valid file name, in the working folder: paths go on as typed. On Windows a
+//    name loses the blanks at its end, so blanks name the working folder itself: a folder.
 //  - The rest cannot be read or written; non-ASCII paths work.
 QList<Outcome> outcomesAt(Role role) {
   using enum Outcome;
@@ -121,6 +122,23 @@ QList<Outcome> outcomesAt(Role role) {
       return {quiet, success, trap, trap, trap, trap, trap, trap, success};
   }
   return {};
+}
+
+// Whether blanks name a file (rather than the working folder) on this system.
+constexpr bool blanksNameAFile() {
+#ifdef Q_OS_WIN
+  return false;
+#else
+  return true;
+#endif
+}
+
+// outcomesAt as this system has them.
+QList<Outcome> outcomesOfThisSystemAt(Role role) {
+  QList<Outcome> outcomes = outcomesAt(role);
+  if (!blanksNameAFile())
+    outcomes[allAnswers.indexOf(Answer::blanks)] = outcomes[allAnswers.indexOf(Answer::folder)];
+  return outcomes;
 }
 
 bool continues(Outcome outcome) {
@@ -175,7 +193,22 @@ QByteArray cipherOf(const QByteArray& lineWithoutBreak) {
   return cipher + "\r\n";
 }
 
-const QString nonAsciiFolder = QStringLiteral("\u00e7\u00e9\u6f22");  // çé漢
+// A name of letters beyond ASCII, "çé漢", as far as the system can name files with it: on Windows
+// the program names files in the ANSI code page, which holds few of them (no 漢 in Western ones).
+QString nonAsciiName() {
+  QString letters = QStringLiteral("\u00e7\u00e9\u6f22");
+#ifdef Q_OS_WIN
+  QString name;
+  for (const QChar letter : letters) {
+    if (QString::fromLocal8Bit(QString(letter).toLocal8Bit()) == letter) name += letter;
+  }
+  return name;
+#else
+  return letters;
+#endif
+}
+
+const QString nonAsciiFolder = nonAsciiName();
 
 bool isPrime(qulonglong n) {
   if (n < 2) return false;
@@ -322,6 +355,8 @@ class TestBadInput : public WindowFixture {
     workingFolderBefore_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder_->path()));
     QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("sub")));
+    QVERIFY2(nonAsciiFolder.size() > 0 && nonAsciiFolder.at(0).unicode() > 127,
+             "the system names no file with a letter beyond ASCII");
     QVERIFY(QDir(folder_->path()).mkdir(nonAsciiFolder));
     for (const QString& place : {QString(), nonAsciiFolder + u'/'}) {
       textbook::writeKeyFiles(native(place));
@@ -346,7 +381,7 @@ class TestBadInput : public WindowFixture {
     QTest::addColumn<int>("outcome");
     for (const CommandPrompts& entry : commands) {
       for (int prompt = 0; prompt < entry.prompts.size(); ++prompt) {
-        const QList<Outcome> outcomes = outcomesAt(entry.prompts[prompt]);
+        const QList<Outcome> outcomes = outcomesOfThisSystemAt(entry.prompts[prompt]);
         for (int i = 0; i < allAnswers.size(); ++i) {
           QTest::addRow("%s, prompt %d, %s", entry.name, prompt + 1, answerName(allAnswers[i]))
               << static_cast<int>(entry.command) << prompt << static_cast<int>(allAnswers[i])

@@ -2,7 +2,8 @@
 // the progress window shows and while it shows. The close stops the work as Cancel does, and the
 // window closes once the work has stopped, with no box left standing and no output of the run
 // left behind: the program ends. Runs on a real X screen under openbox
-// (window_manager/under_openbox), the close asked with wmctrl.
+// (window_manager/under_openbox), the close asked with wmctrl; on Windows on the system's own
+// windows, the close asked as the close box asks it.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,10 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "engine/engine_binding.h"
 #include "longwork/long_work.h"
@@ -32,12 +37,23 @@ namespace {
 enum class Work { primeSearch, encryption, decryption };
 enum class CloseWhen { beforeTheProgressWindow, whileItShows };
 
+#ifdef Q_OS_WIN
+// The close box's own request: the system command Close, posted to the window.
+bool closeByWindowManager(const QWidget& window) {
+  return PostMessageW(reinterpret_cast<HWND>(window.winId()), WM_SYSCOMMAND, SC_CLOSE, 0) != 0;
+}
+
+const QString platformWithWindowManager = QStringLiteral("windows");
+#else
 // Asks the window manager to close `window` as its close box does (WM_DELETE_WINDOW).
 bool closeByWindowManager(const QWidget& window) {
   const QString id = QStringLiteral("0x%1").arg(window.winId(), 0, 16);
   return QProcess::execute(QStringLiteral("wmctrl"),
                            {QStringLiteral("-i"), QStringLiteral("-c"), id}) == 0;
 }
+
+const QString platformWithWindowManager = QStringLiteral("xcb");
+#endif
 
 bool progressWindowShows(const QWidget& window) {
   const ProgressWindow* progress = window.findChild<ProgressWindow*>();
@@ -58,7 +74,7 @@ class CloseByWindowManagerTest : public WindowFixture {
   void initTestCase() {
     QVERIFY(folder_.isValid());
     textbook::writeKeyFiles(folder_.path());
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QCOMPARE(QGuiApplication::platformName(), platformWithWindowManager);
   }
   void init() {
     recording_reset();

@@ -25,6 +25,13 @@ void startWithoutDisplay(QProcess& program, const QStringList& arguments) {
   program.start(QStringLiteral(RSA_PROGRAM), arguments);
 }
 
+// The line end of text a console program writes: CR LF on Windows.
+#ifdef Q_OS_WIN
+const QByteArray lineEnd = "\r\n";
+#else
+const QByteArray lineEnd = "\n";
+#endif
+
 Run runProgram(const QStringList& arguments) {
   QProcess program;
   startWithoutDisplay(program, arguments);
@@ -65,7 +72,7 @@ void CommandLineTest::versionNeedsNoDisplay() {
   QFETCH(QString, option);
   const Run run = runProgram({option});
   QCOMPARE(run.exitCode, 0);
-  QCOMPARE(run.output, QByteArray("rsa " RSA_VERSION "\n"));
+  QCOMPARE(run.output, QByteArray("rsa " RSA_VERSION) + lineEnd);
 }
 
 void CommandLineTest::helpNamesTheOptionsAndNeedsNoDisplay() {

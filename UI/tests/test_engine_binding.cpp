@@ -141,7 +141,10 @@ void TestEngineBinding::argumentsReachTheEngineAsEightBitText() {
       QStringLiteral("findprime(32767|p)"),
   };
   QStringList calls;
-  for (int i = 0; i < recording_call_count(); ++i) calls << QString::fromUtf8(recording_call(i));
+  // The engine reads 8-bit text in the system's encoding: the ANSI code page on Windows, UTF-8
+  // elsewhere.
+  for (int i = 0; i < recording_call_count(); ++i)
+    calls << QString::fromLocal8Bit(recording_call(i));
   QCOMPARE(calls, expected);
 }
 

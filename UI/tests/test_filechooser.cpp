@@ -8,6 +8,11 @@
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 #include <memory>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "engine/engine_binding.h"
 #include "failures/runtime_failure.h"
@@ -254,7 +259,7 @@ void TestFileChooser::folderListShowsAncestorsThenSubfolders() {
   ui().dirlist->setPath(root_ + QStringLiteral("/sub/"));
   QCOMPARE(ui().dirlist->Path(), root_ + QStringLiteral("\\sub"));
   QStringList expected{QStringLiteral("c:\\")};
-  expected << cFolder_->path().split(u'/', Qt::SkipEmptyParts);
+  expected << QDir(QDir::rootPath()).relativeFilePath(cFolder_->path()).split(u'/');
   expected << QStringLiteral("sub") << QStringLiteral("deeper");
   QCOMPARE(itemsOf(*ui().dirlist), expected);
   QVERIFY(ui().dirlist->currentItem() != nullptr);
@@ -309,6 +314,17 @@ void TestFileChooser::fileListFollowsItsFolderRemovedAndMadeAgain() {
 }
 
 void TestFileChooser::fileListShowsVisibleFilesSorted() {
+#ifdef Q_OS_WIN
+  // Files that Windows marks hidden or as the system's own stay out of the list too.
+  for (const auto& [name, attribute] : {std::pair{"marked-hidden.txt", FILE_ATTRIBUTE_HIDDEN},
+                                        std::pair{"marked-system.txt", FILE_ATTRIBUTE_SYSTEM}}) {
+    const QString path = QDir::toNativeSeparators(cFolder_->filePath(QString::fromLatin1(name)));
+    writeFile(path, "x\r\n");
+    const auto wide = reinterpret_cast<const wchar_t*>(path.utf16());
+    QVERIFY(SetFileAttributesW(wide, attribute));
+    QVERIFY2((GetFileAttributesW(wide) & attribute) != 0, name);
+  }
+#endif
   ui().dirlist->setPath(root_);
   const QStringList expected{QStringLiteral("alpha.txt"), QStringLiteral("Beta.txt"),
                              QStringLiteral("gamma.txt")};

@@ -381,8 +381,8 @@ void KeyToolsTest::keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas() {
   const QStringList calls = recordedCalls();
   QVERIFY(calls.size() > 1);
   QCOMPARE(calls.first(), QStringLiteral("releasefiles()"));
-  QVERIFY2(calls[1].startsWith(QStringLiteral("encryptmsg(55|c:") + QDir::cleanPath(efile) + u'|' +
-                               QStringLiteral("c:") + QDir::cleanPath(nfile) + u'|'),
+  QVERIFY2(calls[1].startsWith(QStringLiteral("encryptmsg(55|") + driveCForEngine(efile) + u'|' +
+                               driveCForEngine(nfile) + u'|'),
            qPrintable(calls[1]));
   QCOMPARE(dialogs.messages().last().text, QStringLiteral("File successfully encrypted"));
 }

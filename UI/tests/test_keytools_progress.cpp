@@ -188,7 +188,7 @@ void KeyToolsProgressTest::realSearchOfAFewSecondsWritesItsPrime() {
   generatePrime(8192, 0ms, [] {});
 
   QCOMPARE(shownMessages(*dialogs_), QStringList{primeDone});
-  const IndependentCheck check = checkWithOpenssl(readFile(primeFile()).trimmed());
+  const IndependentCheck check = checkWithLibcrypto(readFile(primeFile()).trimmed());
   QVERIFY(check.prime);
   QCOMPARE(check.bits, 8192);
 }

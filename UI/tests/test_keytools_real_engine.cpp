@@ -119,7 +119,7 @@ void KeyToolsRealEngineTest::generatedPrimeHasExactlyTheBitsAsked() {
            QStringList{"Prime number successfully generated and stored | Prime generated | "
                        "information"});
   const QByteArray prime = numberIn(primeFile);
-  const IndependentCheck check = checkWithOpenssl(prime);
+  const IndependentCheck check = checkWithLibcrypto(prime);
   QVERIFY2(check.prime, prime.constData());
   QCOMPARE(check.bits, bits);
 }

@@ -54,7 +54,8 @@ QString snapshot(frmRSA& window) {
 }
 
 QStringList visibleFilesOfRoot() {
-  const QDir root(QStringLiteral("/"));
+  // The root of drive "c:": "/", or on Windows the system drive's root.
+  const QDir root(QDir::rootPath());
   QStringList names;
   for (const QString& name : root.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
     if (!name.startsWith(u'.')) names << name;

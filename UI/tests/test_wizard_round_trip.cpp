@@ -29,6 +29,15 @@ class TestWizardRoundTrip : public WindowFixture {
 
   void select(const QString& name) { selectOrFail(*window_, native(name)); }
 
+  // Whether the test's folder holds an entry of exactly that name, a "\" in it included. On POSIX
+  // systems a "\" may be part of a name, so a typed path could make such a file by mistake; on
+  // Windows a "\" always separates folders.
+  bool holdsEntryNamed(const QString& name) const {
+    return QDir(folder_.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .contains(name);
+  }
+
   // File to encrypt by "Go" with "Encrypt" chosen, then the e and n files, then the output path.
   void encrypt(const QString& plain, const QString& output) {
     ui().optencdec[0]->click();
@@ -127,13 +136,13 @@ class TestWizardRoundTrip : public WindowFixture {
     QCOMPARE(takeMessages(*dialogs_).last(),
              QStringLiteral("File successfully encrypted | Encryption complete | information"));
     QCOMPARE(readFile(native("out/one.cipher")), QByteArray("2790+\r\n"));
-    QVERIFY(!QFile::exists(native("out\\one.cipher")));
+    QVERIFY(!holdsEntryNamed(QStringLiteral("out\\one.cipher")));
 
     decrypt(QStringLiteral("out/one.cipher"), folder_.path() + "/out\\one.txt");
     QCOMPARE(takeMessages(*dialogs_).last(),
              QStringLiteral("File successfully decrypted | Decryption complete | information"));
     QCOMPARE(readFile(native("out/one.txt")), QByteArray("A\r\n\r\n"));
-    QVERIFY(!QFile::exists(native("out\\one.txt")));
+    QVERIFY(!holdsEntryNamed(QStringLiteral("out\\one.txt")));
   }
 
   // The output "x\y.txt" names the input x/y.txt: refused before anything is written, where the
@@ -163,7 +172,7 @@ class TestWizardRoundTrip : public WindowFixture {
                                       : u"| Encryption error | exclamation"_qs),
              qPrintable(last));
     QCOMPARE(readFile(native("x/y.txt")), content);
-    QVERIFY(!QFile::exists(native("x\\y.txt")));
+    QVERIFY(!holdsEntryNamed(QStringLiteral("x\\y.txt")));
     QCOMPARE(wizardState(*window_), homeState());
   }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "case_tables/case_table.h"
+#include "drives/text_paths.h"
 #include "encryptdecrypt.h"
 #include "key_files_fixture.h"
 
@@ -125,6 +126,34 @@ TEST_F(KeyTools, FailWhereTheOutputCannotBeWritten) {
   }
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"plain", "textbook-d.txt", "textbook-e.txt",
                                                       "textbook-n.txt", "textbook-pq.txt"}));
+}
+
+// Paths come as 8-bit text in the system's encoding (the ANSI code page on Windows): a folder and
+// files named with letters beyond ASCII are the files read and written, and nothing else is left.
+TEST_F(KeyTools, ReadAndWriteKeyFilesNamedBeyondAscii) {
+  const KeyPaths textbook = writeKey(tableKey("textbook"));
+  // "ç" and "é" are in every Western ANSI code page.
+  const std::filesystem::path sub = folder.path() / std::filesystem::path(u8"t\u00e7");
+  std::filesystem::create_directory(sub);
+  const auto named = [&](const char8_t* name) { return sub / std::filesystem::path(name); };
+  std::filesystem::copy_file(textbook.pq, named(u8"pq\u00e9.txt"));
+  std::filesystem::copy_file(textbook.e, named(u8"e\u00e9.txt"));
+  const auto argument = [](const std::filesystem::path& path) {
+    return drives::systemTextOfPath(path);
+  };
+  EXPECT_EQ(
+      calcn(argument(named(u8"pq\u00e9.txt")).c_str(), argument(named(u8"n\u00e9.txt")).c_str()),
+      ENCRYPTDECRYPT_OK);
+  EXPECT_EQ(calcdfrome(argument(named(u8"pq\u00e9.txt")).c_str(),
+                       argument(named(u8"e\u00e9.txt")).c_str(),
+                       argument(named(u8"d\u00e9.txt")).c_str()),
+            ENCRYPTDECRYPT_OK);
+  EXPECT_EQ(readFile(named(u8"n\u00e9.txt")), "3233\n");
+  EXPECT_EQ(readFile(named(u8"d\u00e9.txt")), "2753\n");
+  std::vector<std::string> expected;
+  for (const char8_t* name : {u8"d\u00e9.txt", u8"e\u00e9.txt", u8"n\u00e9.txt", u8"pq\u00e9.txt"})
+    expected.push_back(std::filesystem::path(name).string());
+  EXPECT_EQ(TemporaryFolder::namesIn(sub), expected);
 }
 
 // An output key file that is one of the call's input key files, under any of its names, is refused

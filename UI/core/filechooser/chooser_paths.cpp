@@ -6,6 +6,7 @@
 
 #include "drives/text_paths.h"
 #include "failures/runtime_failure.h"
+#include "filechooser/marked_hidden.h"
 
 namespace chooser {
 
@@ -89,8 +90,9 @@ QStringList visibleEntries(const std::filesystem::path& folder, EntryKind kind) 
     // A symbolic link counts as what it points to.
     const auto status = entries->status(statusError);
     if (statusError) continue;
-    const bool wanted = kind == EntryKind::folders ? std::filesystem::is_directory(status)
-                                                   : std::filesystem::is_regular_file(status);
+    const bool wanted = kind == EntryKind::folders
+                            ? std::filesystem::is_directory(status)
+                            : std::filesystem::is_regular_file(status) && !markedHidden(*entries);
     if (wanted) names << name;
   }
   std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {

@@ -37,7 +37,8 @@ std::filesystem::path nativePath(const ChooserPath& path, const drives::Drive& d
 enum class EntryKind { folders, files };
 
 // The names of the folders or of the regular files in `folder`, sorted as Windows sorts them
-// (letter case ignored). Names beginning with "." are hidden on this system and left out.
+// (letter case ignored). Names beginning with "." are left out, and so are files the system marks
+// hidden (filechooser/marked_hidden.h).
 // RuntimeFailure when the folder cannot be read.
 QStringList visibleEntries(const std::filesystem::path& folder, EntryKind kind);
 

@@ -1,21 +1,19 @@
 #include "support/independent_prime_check.h"
 
-#include <QProcess>
-#include <QRegularExpression>
-#include <QString>
+#include <openssl/bn.h>
 
-IndependentCheck checkWithOpenssl(const QByteArray& decimal) {
-  QProcess openssl;
-  openssl.start(QStringLiteral("openssl"), {QStringLiteral("prime"), QString::fromLatin1(decimal)});
-  // A check of a large prime takes a while, much longer on a busy machine.
-  if (!openssl.waitForFinished(180000) || openssl.exitCode() != 0) return {};
-  const QString answer = QString::fromLatin1(openssl.readAllStandardOutput()).trimmed();
-  static const QRegularExpression form(QStringLiteral("^([0-9A-F]+) \\(([0-9]+)\\) is prime$"));
-  const QRegularExpressionMatch match = form.match(answer);
-  if (!match.hasMatch() || match.captured(2).toLatin1() != decimal) return {};
-  const QString hex = match.captured(1);
-  const int leading = hex.left(1).toInt(nullptr, 16);
-  int leadingBits = 0;
-  for (int rest = leading; rest > 0; rest >>= 1) ++leadingBits;
-  return {true, 4 * static_cast<int>(hex.size() - 1) + leadingBits};
+#include <memory>
+
+IndependentCheck checkWithLibcrypto(const QByteArray& decimal) {
+  if (decimal.isEmpty()) return {};
+  BIGNUM* parsed = nullptr;
+  // BN_dec2bn reads the longest run of digits: the whole text must be that run.
+  if (BN_dec2bn(&parsed, decimal.constData()) != decimal.size()) {
+    BN_free(parsed);
+    return {};
+  }
+  const std::unique_ptr<BIGNUM, decltype(&BN_free)> number(parsed, &BN_free);
+  const std::unique_ptr<BN_CTX, decltype(&BN_CTX_free)> context(BN_CTX_new(), &BN_CTX_free);
+  if (context == nullptr || BN_check_prime(number.get(), context.get(), nullptr) != 1) return {};
+  return {true, BN_num_bits(number.get())};
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A prime checked by a test independently of the engine: openssl's primality test.
+// A prime checked by a test independently of the engine: libcrypto's primality test, in the
+// process, so that it runs the same wherever the tests do.
 
 #include <QByteArray>
 
@@ -8,6 +9,5 @@ struct IndependentCheck {
   int bits = 0;  // the number's exact number of bits, when it is prime
 };
 
-// Asks openssl whether `decimal` is prime; its answer gives the number in hexadecimal, from which
-// the exact number of bits follows.
-IndependentCheck checkWithOpenssl(const QByteArray& decimal);
+// Asks libcrypto whether `decimal`, a number in decimal, is prime, and how many bits it has.
+IndependentCheck checkWithLibcrypto(const QByteArray& decimal);

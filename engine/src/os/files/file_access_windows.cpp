@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "os/files/file_access.h"
 #include "os/files/windows_files.h"
@@ -11,11 +13,36 @@
 namespace engine {
 namespace {
 
-// Full access for the file's owner and for nobody else, none inherited from the folder.
+// The security identifier of the user this process runs as, in its text form; empty where it
+// cannot be had.
+std::wstring currentUserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  std::wstring text;
+  LPWSTR converted = nullptr;
+  if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &converted)) {
+    text = converted;
+    LocalFree(converted);
+  }
+  CloseHandle(token);
+  return text;
+}
+
+// Full access for the user who creates the file and for nobody else, none inherited from the
+// folder. The user is named by their own identifier rather than as the file's owner (OWNER RIGHTS):
+// an administrator's files may be owned by the Administrators group, and Wine does not apply an
+// entry for the owner, so that the file shows read-only and cannot be deleted.
 class OwnerOnlySecurity {
  public:
   OwnerOnlySecurity() {
-    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1,
+    const std::wstring user = currentUserSid();
+    if (user.empty()) return;
+    const std::wstring rules = L"D:P(A;;FA;;;" + user + L")";
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(rules.c_str(), SDDL_REVISION_1,
                                                          &descriptor_, nullptr);
     attributes_.nLength = sizeof attributes_;
     attributes_.lpSecurityDescriptor = descriptor_;
