@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/library_loader.h"
@@ -10,9 +11,19 @@
 
 namespace {
 
-// The 8-bit copy of a text that the engine reads: the system's encoding.
+// The 8-bit copy of a path that the engine reads: the system's encoding (the ANSI code page on
+// Windows, UTF-8 elsewhere).
 QByteArray eightBit(const QString& text) {
   return text.toLocal8Bit();
+}
+
+// Whether every path can be handed over as it is: a character the system's encoding lacks would
+// reach the engine as another one ("?", or a look-alike), naming another file or none. Such a path
+// is refused as the engine refuses a wrong path, with the entry point's failure status.
+bool encodable(std::initializer_list<const QString*> paths) {
+  return std::all_of(paths.begin(), paths.end(), [](const QString* path) {
+    return QString::fromLocal8Bit(eightBit(*path)) == *path;
+  });
 }
 
 }  // namespace
@@ -103,36 +114,42 @@ bool EngineBinding::provides(const char* name) {
 int16_t EngineBinding::encryptmsg(int16_t code, const QString& efile, const QString& nfile,
                                   const QString& cipherfile) {
   auto* call = reinterpret_cast<decltype(&::encryptmsg)>(entryPoint("encryptmsg", encryptmsg_));
+  if (!encodable({&efile, &nfile, &cipherfile})) return ENCRYPTDECRYPT_FAILED;
   return call(code, eightBit(efile).constData(), eightBit(nfile).constData(),
               eightBit(cipherfile).constData());
 }
 
 int16_t EngineBinding::putenter(const QString& cipherfile) {
   auto* call = reinterpret_cast<decltype(&::putenter)>(entryPoint("putenter", putenter_));
+  if (!encodable({&cipherfile})) return ENCRYPTDECRYPT_FAILED;
   return call(eightBit(cipherfile).constData());
 }
 
 int16_t EngineBinding::decryptmsg(const QByteArray& token, const QString& dfile,
                                   const QString& nfile) {
   auto* call = reinterpret_cast<decltype(&::decryptmsg)>(entryPoint("decryptmsg", decryptmsg_));
+  if (!encodable({&dfile, &nfile})) return ENCRYPTDECRYPT_KEY_UNREADABLE;
   const QByteArray tokenCopy(token.constData(), token.size());
   return call(tokenCopy.constData(), eightBit(dfile).constData(), eightBit(nfile).constData());
 }
 
 int16_t EngineBinding::calcn(const QString& pqfile, const QString& nfile) {
   auto* call = reinterpret_cast<decltype(&::calcn)>(entryPoint("calcn", calcn_));
+  if (!encodable({&pqfile, &nfile})) return ENCRYPTDECRYPT_FAILED;
   return call(eightBit(pqfile).constData(), eightBit(nfile).constData());
 }
 
 int16_t EngineBinding::calcdfrome(const QString& pqfile, const QString& efile,
                                   const QString& dfile) {
   auto* call = reinterpret_cast<decltype(&::calcdfrome)>(entryPoint("calcdfrome", calcdfrome_));
+  if (!encodable({&pqfile, &efile, &dfile})) return ENCRYPTDECRYPT_FAILED;
   return call(eightBit(pqfile).constData(), eightBit(efile).constData(),
               eightBit(dfile).constData());
 }
 
 int16_t EngineBinding::findprime(int16_t bits, const QString& primefile) {
   auto* call = reinterpret_cast<decltype(&::findprime)>(entryPoint("findprime", findprime_));
+  if (!encodable({&primefile})) return ENCRYPTDECRYPT_FAILED;
   return call(bits, eightBit(primefile).constData());
 }
 
@@ -154,6 +171,7 @@ int16_t EngineBinding::findprimeprogress(int16_t bits, const QString& primefile,
                                          const PrimeProgress& progress) {
   auto* call = reinterpret_cast<decltype(&::findprimeprogress)>(
       entryPoint("findprimeprogress", findprimeprogress_));
+  if (!encodable({&primefile})) return ENCRYPTDECRYPT_FAILED;
   if (!progress) return call(bits, eightBit(primefile).constData(), nullptr, nullptr);
   return call(bits, eightBit(primefile).constData(), &reportPrimeProgress,
               const_cast<PrimeProgress*>(&progress));

@@ -24,7 +24,10 @@ class EngineBinding {
   EngineBinding& operator=(const EngineBinding&) = delete;
 
   // Each raises RuntimeFailure when the library or the entry point cannot be found; otherwise it
-  // returns the engine's result as the engine gave it.
+  // returns the engine's result as the engine gave it. Paths go over in the system's 8-bit
+  // encoding (the ANSI code page on Windows); one with a character that encoding lacks is not
+  // handed over, and the call answers as the engine answers a wrong path:
+  // ENCRYPTDECRYPT_KEY_UNREADABLE for decryptmsg, ENCRYPTDECRYPT_FAILED for the others.
   int16_t encryptmsg(int16_t code, const QString& efile, const QString& nfile,
                      const QString& cipherfile);
   int16_t putenter(const QString& cipherfile);

@@ -13,6 +13,7 @@
 #include "engine/library_loader.h"
 #include "failures/runtime_failure.h"
 #include "recording_engine.h"
+#include "support/system_encoding.h"
 
 namespace {
 
@@ -54,7 +55,11 @@ class WorkingFolderGuard {
 
 }  // namespace
 
+// An engine call with one path argument given, the others plain ASCII.
+using EnginePathCall = std::function<int16_t(EngineBinding&, const QString& path)>;
+
 Q_DECLARE_METATYPE(EngineCall)
+Q_DECLARE_METATYPE(EnginePathCall)
 
 namespace {
 
@@ -76,6 +81,8 @@ class TestEngineBinding : public QObject {
  private slots:
   void realEngineIsFoundNextToTheProgram();
   void argumentsReachTheEngineAsEightBitText();
+  void pathsTheEncodingLacksNeverReachTheEngine_data();
+  void pathsTheEncodingLacksNeverReachTheEngine();
   void missingLibraryIsAFailureNamingIt_data();
   void missingLibraryIsAFailureNamingIt();
   void missingEntryPointIsAFailureNamingIt();
@@ -140,12 +147,77 @@ void TestEngineBinding::argumentsReachTheEngineAsEightBitText() {
       QStringLiteral("calcdfrome(pq|e|d)"),
       QStringLiteral("findprime(32767|p)"),
   };
+  // Read back as the system's encoding: on Windows the ANSI code page, whose "\u00e9" is one byte.
   QStringList calls;
-  // The engine reads 8-bit text in the system's encoding: the ANSI code page on Windows, UTF-8
-  // elsewhere.
-  for (int i = 0; i < recording_call_count(); ++i)
+  for (int i = 0; i < recording_call_count(); ++i) {
     calls << QString::fromLocal8Bit(recording_call(i));
+  }
   QCOMPARE(calls, expected);
+}
+
+void TestEngineBinding::pathsTheEncodingLacksNeverReachTheEngine_data() {
+  QTest::addColumn<EnginePathCall>("call");
+  QTest::addColumn<int>("failure");
+  const QString a = QStringLiteral("c:/a.txt");
+  const int failed = ENCRYPTDECRYPT_FAILED;
+  QTest::newRow("encryptmsg, e file") << EnginePathCall([=](EngineBinding& e, const QString& p) {
+    return e.encryptmsg(65, p, a, a);
+  }) << failed;
+  QTest::newRow("encryptmsg, n file") << EnginePathCall([=](EngineBinding& e, const QString& p) {
+    return e.encryptmsg(65, a, p, a);
+  }) << failed;
+  QTest::newRow("encryptmsg, cipher file")
+      << EnginePathCall(
+             [=](EngineBinding& e, const QString& p) { return e.encryptmsg(65, a, a, p); })
+      << failed;
+  QTest::newRow("putenter") << EnginePathCall([](EngineBinding& e, const QString& p) {
+    return e.putenter(p);
+  }) << failed;
+  QTest::newRow("decryptmsg, d file") << EnginePathCall([=](EngineBinding& e, const QString& p) {
+    return e.decryptmsg("65", p, a);
+  }) << ENCRYPTDECRYPT_KEY_UNREADABLE;
+  QTest::newRow("decryptmsg, n file") << EnginePathCall([=](EngineBinding& e, const QString& p) {
+    return e.decryptmsg("65", a, p);
+  }) << ENCRYPTDECRYPT_KEY_UNREADABLE;
+  QTest::newRow("calcn, p,q file")
+      << EnginePathCall([=](EngineBinding& e, const QString& p) { return e.calcn(p, a); })
+      << failed;
+  QTest::newRow("calcn, n file") << EnginePathCall([=](EngineBinding& e, const QString& p) {
+    return e.calcn(a, p);
+  }) << failed;
+  QTest::newRow("calcdfrome, p,q file")
+      << EnginePathCall([=](EngineBinding& e, const QString& p) { return e.calcdfrome(p, a, a); })
+      << failed;
+  QTest::newRow("calcdfrome, e file")
+      << EnginePathCall([=](EngineBinding& e, const QString& p) { return e.calcdfrome(a, p, a); })
+      << failed;
+  QTest::newRow("calcdfrome, d file")
+      << EnginePathCall([=](EngineBinding& e, const QString& p) { return e.calcdfrome(a, a, p); })
+      << failed;
+  QTest::newRow("findprime") << EnginePathCall([](EngineBinding& e, const QString& p) {
+    return e.findprime(16, p);
+  }) << failed;
+  QTest::newRow("findprimeprogress") << EnginePathCall([](EngineBinding& e, const QString& p) {
+    return e.findprimeprogress(16, p, [](uint64_t, uint64_t) { return true; });
+  }) << failed;
+}
+
+// Such a path would reach the engine as another name: the binding answers the entry point's
+// failure, as for a wrong path, and calls nothing; the same path in characters the encoding holds
+// is handed over.
+void TestEngineBinding::pathsTheEncodingLacksNeverReachTheEngine() {
+  QFETCH(EnginePathCall, call);
+  QFETCH(int, failure);
+  recording_reset();
+  EngineBinding engine(QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR));
+  const QString lacking =
+      QStringLiteral("c:/cl\u00e9s/") + lackingInTheSystemEncoding() + QStringLiteral(".txt");
+  QCOMPARE(int{call(engine, lacking)}, failure);
+  QCOMPARE(recording_call_count(), 0);
+  const QString held = QStringLiteral("c:/cl\u00e9s/b.txt");
+  QVERIFY(int{call(engine, held)} != failure);
+  QCOMPARE(recording_call_count(), 1);
+  QVERIFY2(QString::fromLocal8Bit(recording_call(0)).contains(held), recording_call(0));
 }
 
 void TestEngineBinding::missingLibraryIsAFailureNamingIt_data() {

@@ -63,6 +63,7 @@ class TestFileChooser : public WindowFixture {
   void readableDriveKeepsItsCurrentFolder();
   void folderListShowsAncestorsThenSubfolders();
   void fileListShowsVisibleFilesSorted();
+  void namesOutsideAsciiAreShownAndComposed();
   void fileListFollowsItsFolder();
   void fileListFollowsItsFolderRemovedAndMadeAgain();
   void userOpensAFolder_data();
@@ -333,6 +334,29 @@ void TestFileChooser::fileListShowsVisibleFilesSorted() {
   ui().filelist->setListIndex(1);
   QCOMPARE(ui().filelist->FileName(), QStringLiteral("Beta.txt"));
   QCOMPARE(ui().filelist->ListIndex(), short{1});
+}
+
+// "é", "ü", "£" and "€" are in the ANSI code page of Western Windows; the runic letter is in none,
+// and a name that holds it is shown as it is all the same.
+void TestFileChooser::namesOutsideAsciiAreShownAndComposed() {
+  const QString folder = QStringLiteral("cl\u00e9s \u00fc\u00a3\u20ac");
+  const QString file = QStringLiteral("chiffr\u00e9 \u00a3.txt");
+  const QString rune = QStringLiteral("\u16a0 rune.txt");
+  const QDir c(cFolder_->path());
+  QVERIFY(c.mkpath(folder + QStringLiteral("/\u00fcber")));
+  writeFile(c.filePath(folder + u'/' + file), "x\r\n");
+  writeFile(c.filePath(folder + u'/' + rune), "x\r\n");
+  ui().dirlist->setPath(root_);
+  QVERIFY(itemsOf(*ui().dirlist).contains(folder));
+  ui().dirlist->setPath(root_ + u'\\' + folder);
+  QCOMPARE(ui().dirlist->Path(), root_ + u'\\' + folder);
+  QVERIFY(itemsOf(*ui().dirlist).contains(QStringLiteral("\u00fcber")));
+  QCOMPARE(itemsOf(*ui().filelist), (QStringList{file, rune}));
+  QVERIFY(ui().filelist->selectFileName(file));
+  QCOMPARE(window_->getfilename(), root_ + u'\\' + folder + u'\\' + file);
+  QVERIFY(ui().filelist->selectFileName(rune));
+  QCOMPARE(window_->getfilename(), root_ + u'\\' + folder + u'\\' + rune);
+  QCOMPARE(dialogs_->messages().size(), 0);
 }
 
 void TestFileChooser::userOpensAFolder_data() {

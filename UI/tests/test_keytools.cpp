@@ -19,6 +19,7 @@
 #include "support/chooser.h"
 #include "support/recorded_calls.h"
 #include "support/scripted_dialogs.h"
+#include "support/system_encoding.h"
 #include "support/test_drives.h"
 #include "support/test_files.h"
 #include "support/window_elements.h"
@@ -158,6 +159,18 @@ void KeyToolsTest::commandRunsAsScripted_data() {
   QTest::newRow("calculate n, no n file")
       << "calculaten" << QStringList{pq, ""} << 0 << QStringList{pqPrompt, nPrompt} << QStringList{}
       << QStringList{};
+
+  // A path that would reach the engine as another name is refused as a wrong one, uncalled.
+  const QString lacking = QStringLiteral("c:\\keys\\") + lackingInTheSystemEncoding();
+  QTest::newRow("calculate n, a path the system's encoding lacks")
+      << "calculaten" << QStringList{pq, lacking} << 0 << QStringList{pqPrompt, nPrompt}
+      << QStringList{} << QStringList{nFailed};
+  QTest::newRow("find d, a path the system's encoding lacks")
+      << "finddfrome" << QStringList{lacking, pq, d} << 0 << QStringList{ePrompt, pqPrompt, dPrompt}
+      << QStringList{} << QStringList{dFailed};
+  QTest::newRow("prime, a path the system's encoding lacks")
+      << "generateprime" << QStringList{"64", lacking} << 0 << QStringList{bitsPrompt, primePrompt}
+      << QStringList{} << QStringList{primeFailed};
 
   QTest::newRow("find d, p,q file first to the engine")
       << "finddfrome" << QStringList{e, pq, d} << 0 << QStringList{ePrompt, pqPrompt, dPrompt}

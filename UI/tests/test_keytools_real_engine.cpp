@@ -2,6 +2,7 @@
 // primes checked by an independent primality test.
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,6 +10,7 @@
 
 #include "engine/engine_binding.h"
 #include "support/independent_prime_check.h"
+#include "support/system_encoding.h"
 #include "support/test_drives.h"
 #include "support/test_files.h"
 #include "support/textbook_key.h"
@@ -42,6 +44,7 @@ class KeyToolsRealEngineTest : public WindowFixture {
 
   void textbookKeyGivesNAndD();
   void engineFailuresGiveTheFailureBoxes();
+  void namesOutsideAsciiReachTheEngineUnchanged();
   void generatedPrimeHasExactlyTheBitsAsked_data();
   void generatedPrimeHasExactlyTheBitsAsked();
 
@@ -100,6 +103,38 @@ void KeyToolsRealEngineTest::engineFailuresGiveTheFailureBoxes() {
                         "Wrong output file path | Prime not generated | information"}));
   QVERIFY(!QFile::exists(file("n.txt")));
   QVERIFY(!QFile::exists(file("d.txt")));
+}
+
+// Through the program and the engine together: names that the system's encoding holds ("é", "ü",
+// "£" and "€" are in Windows-1252, and UTF-8 holds every character) name the same files at both
+// ends; a name it lacks names none and is refused as a wrong path.
+void KeyToolsRealEngineTest::namesOutsideAsciiReachTheEngineUnchanged() {
+  const QString accented = QStringLiteral("cl\u00e9s \u00fc\u00a3\u20ac");
+  if (QString::fromLocal8Bit(accented.toLocal8Bit()) != accented) {
+    QSKIP("the system's 8-bit encoding lacks one of these characters");
+  }
+  QVERIFY(QDir(folder->path()).mkdir(accented));
+  const QString pq = accented + QStringLiteral("/p,q \u00e9.txt");
+  const QString e = accented + QStringLiteral("/e \u00fc.txt");
+  const QString n = accented + QStringLiteral("/n \u00a3.txt");
+  const QString d = accented + QStringLiteral("/d \u20ac.txt");
+  writeFile(file(pq), textbook::pqFile);
+  writeFile(file(e), textbook::eFile);
+
+  calculateN(pq, n);
+  findD(e, pq, d);
+  calculateN(pq, accented + u'/' + lackingInTheSystemEncoding() + QStringLiteral(".txt"));
+
+  QCOMPARE(shownMessages(*dialogs_),
+           (QStringList{"n successfully calculated and stored | n calculated | information",
+                        "d successfully calculated and stored | d calculation complete | "
+                        "information",
+                        "Wrong file path | n not calculated | information"}));
+  QCOMPARE(numberIn(file(n)), QByteArray("3233"));
+  QCOMPARE(numberIn(file(d)), QByteArray("2753"));
+  // Nothing was written under another name.
+  QCOMPARE(QDir(file(accented)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+           (QStringList{"d \u20ac.txt", "e \u00fc.txt", "n \u00a3.txt", "p,q \u00e9.txt"}));
 }
 
 void KeyToolsRealEngineTest::generatedPrimeHasExactlyTheBitsAsked_data() {

@@ -1,10 +1,8 @@
 #include "filechooser/chooser_paths.h"
 
-#include <QFile>
 #include <algorithm>
 #include <system_error>
 
-#include "drives/text_paths.h"
 #include "failures/runtime_failure.h"
 #include "filechooser/marked_hidden.h"
 
@@ -100,14 +98,6 @@ QStringList visibleEntries(const std::filesystem::path& folder, EntryKind kind) 
     return folded != 0 ? folded < 0 : a < b;
   });
   return names;
-}
-
-std::filesystem::path toFsPath(const QString& text) {
-  return drives::pathOfSystemText(QFile::encodeName(text).toStdString());
-}
-
-QString fromFsPath(const std::filesystem::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(drives::systemTextOfPath(path)));
 }
 
 }  // namespace chooser

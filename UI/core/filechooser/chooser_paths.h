@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "drives/drive_table.h"
+#include "filechooser/file_system_names.h"
 
 namespace chooser {
 
@@ -41,8 +42,5 @@ enum class EntryKind { folders, files };
 // hidden (filechooser/marked_hidden.h).
 // RuntimeFailure when the folder cannot be read.
 QStringList visibleEntries(const std::filesystem::path& folder, EntryKind kind);
-
-std::filesystem::path toFsPath(const QString& text);
-QString fromFsPath(const std::filesystem::path& path);
 
 }  // namespace chooser

@@ -9,22 +9,32 @@ namespace drives {
 
 namespace {
 
+// The drive list shows labels as UTF-8, as POSIX systems name their volumes.
+std::string utf8Of(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string converted(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, converted.data(), size, nullptr, nullptr);
+  converted.pop_back();  // the terminating zero
+  return converted;
+}
+
 // Asks the drive itself, without the system's "insert a disk" box for an empty one.
 Drive driveWithLetter(char letter) {
   Drive drive{letter, std::string{letter, ':', '\\'}, DriveState::ready, ""};
-  const std::string root = drive.root.string();
-  const UINT type = GetDriveTypeA(root.c_str());
-  char name[MAX_PATH + 1] = "";
+  const std::wstring root = drive.root.native();
+  const UINT type = GetDriveTypeW(root.c_str());
+  wchar_t name[MAX_PATH + 1] = L"";
   DWORD previousMode = 0;
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
-  const bool readable =
-      GetVolumeInformationA(root.c_str(), name, sizeof name, nullptr, nullptr, nullptr, nullptr, 0);
+  const bool readable = GetVolumeInformationW(root.c_str(), name, MAX_PATH + 1, nullptr, nullptr,
+                                              nullptr, nullptr, 0);
   SetThreadErrorMode(previousMode, nullptr);
   if (!readable) {
     const bool removable = type == DRIVE_REMOVABLE || type == DRIVE_CDROM;
     drive.state = removable ? DriveState::noDisk : DriveState::notReady;
-  } else if (name[0] != '\0') {
-    drive.label = std::string(" [") + name + "]";
+  } else if (name[0] != L'\0') {
+    drive.label = " [" + utf8Of(name) + "]";
   }
   return drive;
 }

@@ -1,3 +1,4 @@
+#include "drives/text_paths.h"
 #include "encryptdecrypt.h"
 #include "exports/guard.h"
 #include "keyfiles/key_file_reader.h"
@@ -19,11 +20,12 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL calcdfrome(const char*
         engine::sameFileAt(dPath->c_str(), ePath->c_str())) {
       return ENCRYPTDECRYPT_FAILED;
     }
-    const auto pq = engine::readKeyFile(*pqPath);
-    const auto e = engine::readKeyFile(*ePath);
+    const auto pq = engine::readKeyFile(drives::pathOfSystemText(*pqPath));
+    const auto e = engine::readKeyFile(drives::pathOfSystemText(*ePath));
     if (!pq || pq->size() != 2 || !e || e->size() != 1) return ENCRYPTDECRYPT_FAILED;
     const auto d = engine::privateExponentOf((*pq)[0], (*pq)[1], e->front());
-    if (!d || !engine::writeKeyFile(*dPath, *d, engine::Secrecy::secret)) {
+    if (!d ||
+        !engine::writeKeyFile(drives::pathOfSystemText(*dPath), *d, engine::Secrecy::secret)) {
       return ENCRYPTDECRYPT_FAILED;
     }
     return ENCRYPTDECRYPT_OK;

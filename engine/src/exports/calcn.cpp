@@ -1,3 +1,4 @@
+#include "drives/text_paths.h"
 #include "encryptdecrypt.h"
 #include "exports/guard.h"
 #include "keyfiles/key_file_reader.h"
@@ -14,10 +15,11 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL calcn(const char* pqfi
     if (!pqPath || !nPath) return ENCRYPTDECRYPT_FAILED;
     // Written over its own input, the p,q file would be lost.
     if (engine::sameFileAt(nPath->c_str(), pqPath->c_str())) return ENCRYPTDECRYPT_FAILED;
-    const auto pq = engine::readKeyFile(*pqPath);
+    const auto pq = engine::readKeyFile(drives::pathOfSystemText(*pqPath));
     if (!pq || pq->size() != 2) return ENCRYPTDECRYPT_FAILED;
     const auto n = engine::modulusOf((*pq)[0], (*pq)[1]);
-    if (!n || !engine::writeKeyFile(*nPath, *n, engine::Secrecy::shared)) {
+    if (!n ||
+        !engine::writeKeyFile(drives::pathOfSystemText(*nPath), *n, engine::Secrecy::shared)) {
       return ENCRYPTDECRYPT_FAILED;
     }
     return ENCRYPTDECRYPT_OK;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "drives/text_paths.h"
 #include "keyfiles/key_file_reader.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& p
   // Opened before its watch goes up: a watch notices every open of its file, since a writer
   // through a shared mapping opens it first and then changes it without any other notice, and the
   // cache's own open must not count as one.
-  const SystemFile opened = openKeyFile(path);
+  const SystemFile opened = openKeyFile(drives::pathOfSystemText(path));
   if (watchable) watchFront();
   std::optional<KeyFileText> file = readKeyFileText(opened);
   Entry& entry = entries_.front();

@@ -28,13 +28,21 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+// Temporary names are made and read in the system's own form of a name (UTF-16 on Windows), so
+// that a key file's name of any characters gives its temporary names the same.
+using NativeName = std::filesystem::path::string_type;
+
+NativeName nativeNameOf(const std::string& ascii) {
+  return std::filesystem::path(ascii).native();
+}
+
 // What the temporary names of a key file start with: its name, cut short so that a long name
 // still leaves room for the rest. Appended piece by piece: a chain of operator+ here sets off a
 // false -Wrestrict in GCC.
-std::string temporaryPrefixOf(const std::filesystem::path& path) {
-  std::string prefix = ".";
-  prefix.append(path.filename().string(), 0, 64);
-  prefix += ".tmp-";
+NativeName temporaryPrefixOf(const std::filesystem::path& path) {
+  NativeName prefix = nativeNameOf(".");
+  prefix.append(path.filename().native(), 0, 64);
+  prefix += nativeNameOf(".tmp-");
   return prefix;
 }
 
@@ -43,10 +51,10 @@ std::string temporaryPrefixOf(const std::filesystem::path& path) {
 std::filesystem::path temporaryNameFor(const std::filesystem::path& path) {
   static std::atomic<unsigned long> counter{0};
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  std::string name = temporaryPrefixOf(path);
+  NativeName name = temporaryPrefixOf(path);
   for (const auto& part : {std::to_string(currentProcessId()), std::string("-"),
                            std::to_string(counter++), std::string("-"), std::to_string(ticks)}) {
-    name += part;
+    name += nativeNameOf(part);
   }
   return folderOf(path) / name;
 }
@@ -67,12 +75,13 @@ std::filesystem::path throughLinks(std::filesystem::path path) {
 // Removes the entry `name` of `folder` if it is a temporary file of a key file (its names start
 // with `prefix`) whose writer is dead. Only names of the form this writer makes, and only regular
 // files, are touched.
-void removeIfLeftover(const std::filesystem::path& folder, const std::string& prefix,
-                      const std::string& name) {
+void removeIfLeftover(const std::filesystem::path& folder, const NativeName& prefix,
+                      const NativeName& name) {
   if (name.rfind(prefix, 0) != 0) return;
-  const std::size_t dash = name.find('-', prefix.size());
-  if (dash == std::string::npos || dash == prefix.size()) return;
-  const std::string digits = name.substr(prefix.size(), dash - prefix.size());
+  const std::size_t dash = name.find(nativeNameOf("-"), prefix.size());
+  if (dash == NativeName::npos || dash == prefix.size()) return;
+  const std::string digits =
+      std::filesystem::path(name.substr(prefix.size(), dash - prefix.size())).string();
   if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return;
   const auto writer = static_cast<std::uint64_t>(std::stoull(digits));
   const std::filesystem::path entry = folder / name;
@@ -84,10 +93,10 @@ void removeIfLeftover(const std::filesystem::path& folder, const std::string& pr
 // forEachEntryOf rather than std::filesystem's noexcept directory_iterator, which ends the process
 // when its allocation fails.
 void removeLeftoversOf(const std::filesystem::path& path) {
-  const std::string prefix = temporaryPrefixOf(path);
+  const NativeName prefix = temporaryPrefixOf(path);
   const std::filesystem::path folder = folderOf(path);
   forEachEntryOf(folder, [&](const std::filesystem::path& name) {
-    removeIfLeftover(folder, prefix, name.string());
+    removeIfLeftover(folder, prefix, name.native());
   });
 }
 

@@ -1,12 +1,13 @@
 #include "paths/native_paths.h"
 
 #include "drives/drive_table.h"
+#include "drives/text_paths.h"
 
 namespace engine {
 
 std::optional<std::string> nativePathOf(const char* argument) {
   if (argument == nullptr) return std::nullopt;
-  return drives::resolveOnSystem(argument).string();
+  return drives::systemTextOfPath(drives::resolveOnSystem(argument));
 }
 
 std::optional<std::string> NativePaths::of(const char* argument) {
@@ -15,7 +16,7 @@ std::optional<std::string> NativePaths::of(const char* argument) {
   for (const auto& [text, native] : driveC_) {
     if (text == argument) return native;
   }
-  std::string native = drives::resolveOnSystem(argument).string();
+  std::string native = drives::systemTextOfPath(drives::resolveOnSystem(argument));
   driveC_[next_] = {argument, native};
   next_ = (next_ + 1) % driveC_.size();
   return native;

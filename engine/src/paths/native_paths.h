@@ -1,6 +1,10 @@
 #pragma once
 // The native path for a path argument: drive-letter paths mapped through the drive layer, all
 // others native, with "\" separating folders in them too, as the program reads a typed path.
+// The engine keeps it as the system's 8-bit text, as the caller gave it (the ANSI code page on
+// Windows), and makes it a file system path with drives::pathOfSystemText only: std::filesystem's
+// own conversions of 8-bit text on Windows read it neither as the code page nor as its own
+// string() wrote it.
 
 #include <array>
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "drives/text_paths.h"
 #include "keyfiles/key_file_writer.h"
 #include "os/cpus/allowed_cpus.h"
 #include "os/files/file_access.h"
@@ -26,14 +27,16 @@ bool folderTakesNewFiles(const std::filesystem::path& file) {
 PrimeFileOutcome writePrimeFile(std::int16_t bits, const char* primefile,
                                 const SearchProgress* progress) {
   if (bits < 2) return PrimeFileOutcome::failed;
-  const auto path = nativePathOf(primefile);
-  if (!path || !folderTakesNewFiles(*path)) return PrimeFileOutcome::failed;
+  const auto text = nativePathOf(primefile);
+  if (!text) return PrimeFileOutcome::failed;
+  const std::filesystem::path path = drives::pathOfSystemText(*text);
+  if (!folderTakesNewFiles(path)) return PrimeFileOutcome::failed;
   const auto searches = static_cast<unsigned>(allowedCpus().size());
   const auto prime =
       findRandomPrime(static_cast<std::size_t>(bits), systemRandomSource(), searches, progress);
   if (!prime) return PrimeFileOutcome::stopped;
-  return writeKeyFile(*path, *prime, Secrecy::secret) ? PrimeFileOutcome::written
-                                                      : PrimeFileOutcome::failed;
+  return writeKeyFile(path, *prime, Secrecy::secret) ? PrimeFileOutcome::written
+                                                     : PrimeFileOutcome::failed;
 }
 
 }  // namespace engine

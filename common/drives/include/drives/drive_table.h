@@ -23,7 +23,7 @@ struct Drive {
   char letter = 'c';           // lower case
   std::filesystem::path root;  // native folder that the drive's root stands for
   DriveState state = DriveState::ready;
-  std::string label;  // shown after "x:" in the drive list, e.g. " [usb stick]"
+  std::string label;  // UTF-8, shown after "x:" in the drive list, e.g. " [usb stick]"
 
   bool operator==(const Drive&) const = default;
 };

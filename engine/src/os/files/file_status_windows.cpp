@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "drives/text_paths.h"
 #include "os/files/file_status.h"
 #include "os/files/windows_files.h"
 
@@ -72,9 +73,9 @@ std::optional<FileStatus> statusOf(const SystemFile& file, Times times) {
 
 std::optional<FileStatus> statusAt(const char* path, Times times) {
   // Attributes only, so that a file open elsewhere without sharing still answers; links followed.
-  // The engine's paths are std::filesystem's 8-bit text (see paths/native_paths.h).
+  // The engine's paths are the system's 8-bit text (see paths/native_paths.h).
   HANDLE handle =
-      CreateFileW(std::filesystem::path(path).c_str(), FILE_READ_ATTRIBUTES, shareEverything,
+      CreateFileW(drives::pathOfSystemText(path).c_str(), FILE_READ_ATTRIBUTES, shareEverything,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<FileStatus> status = statusFromHandle(handle, times);

@@ -1,8 +1,7 @@
 #include <windows.h>
 
 #include <array>
-#include <filesystem>
-
+#include "drives/text_paths.h"
 #include "os/notices/local_file_systems.h"
 
 namespace engine {
@@ -12,8 +11,8 @@ namespace engine {
 // on any other volume are checked by a status at each call.
 std::optional<FileSystemKind> fileSystemKindAt(const char* path) {
   std::array<wchar_t, MAX_PATH + 1> root{};
-  // The engine's paths are std::filesystem's 8-bit text (see paths/native_paths.h).
-  if (!GetVolumePathNameW(std::filesystem::path(path).c_str(), root.data(),
+  // The engine's paths are the system's 8-bit text (see paths/native_paths.h).
+  if (!GetVolumePathNameW(drives::pathOfSystemText(path).c_str(), root.data(),
                           static_cast<DWORD>(root.size()))) {
     return std::nullopt;
   }

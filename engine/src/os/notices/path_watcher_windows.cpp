@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "drives/text_paths.h"
 #include "os/files/windows_files.h"
 #include "os/notices/path_watcher.h"
 
@@ -158,9 +159,9 @@ void PathWatcher::release(std::uint64_t path) {
 PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& text,
                                       WatchedFor what) {
   if (!port.valid()) return PathWatch::failed(true);
-  // The engine's paths are std::filesystem's 8-bit text (see paths/native_paths.h). A relative
-  // path could be moved by the working folder without notice; ".." depends on what is before it.
-  const std::filesystem::path path(text);
+  // The engine's paths are the system's 8-bit text (see paths/native_paths.h). A relative path
+  // could be moved by the working folder without notice; ".." depends on what is before it.
+  const std::filesystem::path path = drives::pathOfSystemText(text);
   if (!path.has_root_name() || !path.has_root_directory()) return PathWatch::failed(true);
   std::vector<std::wstring> names;
   for (const std::filesystem::path& part : path.relative_path()) {
