@@ -32,8 +32,7 @@ bool powerMod(mpz_class& result, const mpz_class& base, const mpz_class& exponen
 bool powerOfTwoMod(mpz_class& result, const mpz_class& exponent, const mpz_class& n,
                    const StopFlag& stop) {
   if (bitsOf(n) >= gmpFromBitsForTwo) return gmpPowerOfTwoMod(result, exponent, n, stop);
-  opensslPowerOfTwoMod(result, exponent, n);
-  return !raised(stop);
+  return opensslPowerOfTwoMod(result, exponent, n, stop) && !raised(stop);
 }
 
 }  // namespace engine
