@@ -88,7 +88,7 @@ void exponentiation(benchmark::State& state, Power way) {
         engine::opensslPowerMod(result, base, exponent, n);
         break;
       case Power::opensslWord:
-        engine::opensslPowerOfTwoMod(result, exponent, n);
+        engine::opensslPowerOfTwoMod(result, exponent, n, running);
         break;
       case Power::gmp:
         mpz_powm(result.get_mpz_t(), base.get_mpz_t(), exponent.get_mpz_t(), n.get_mpz_t());

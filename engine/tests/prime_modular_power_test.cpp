@@ -77,12 +77,23 @@ TEST(ModularPower, EachLibraryAgreesWithGmpOnEitherSideOfTheChoice) {
     mpz_class got;
     opensslPowerMod(got, base, exponent, n);
     EXPECT_EQ(got, expected(base, exponent, n)) << bits;
-    opensslPowerOfTwoMod(got, exponent, n);
+    ASSERT_TRUE(opensslPowerOfTwoMod(got, exponent, n, running));
     EXPECT_EQ(got, expected(2, exponent, n)) << bits;
     ASSERT_TRUE(gmpPowerMod(got, base, exponent, n, running));
     EXPECT_EQ(got, expected(base, exponent, n)) << bits;
     ASSERT_TRUE(gmpPowerOfTwoMod(got, exponent, n, running));
     EXPECT_EQ(got, expected(2, exponent, n)) << bits;
+  }
+}
+
+TEST(ModularPower, OpensslsBaseTwoFormGivesUpAtARaisedFlag) {
+  SeededRandomSource seeded(31);
+  const StopFlag raisedAlready{true};
+  for (const std::size_t bits : {1024, 7168}) {
+    const mpz_class n = oddNumberOf(bits, seeded);
+    mpz_class got = 7;
+    EXPECT_FALSE(opensslPowerOfTwoMod(got, (n - 1) >> 1, n, raisedAlready)) << bits;
+    EXPECT_EQ(got, 7) << bits;
   }
 }
 

@@ -10,9 +10,9 @@ namespace {
 
 // Moduli of at least these sizes go to GMP: below them OpenSSL's Montgomery exponentiation is the
 // faster (engine_bench --benchmark_filter=prime_power_, which times both libraries side by side
-// at each size: a 2048-bit test costs 1.8 ms by OpenSSL's word form against 2.8 ms by GMP; at
-// 7168 bits the general forms are even). The word form for base 2 keeps its lead further up:
-// 197 against 200 ms at 10240 bits, 344 against 326 at 12288.
+// at each size: a 2048-bit test costs 1.7 ms by OpenSSL's products against 2.8 ms by GMP; at
+// 7168 bits the general forms are even). For base 2, squarings and doublings in Montgomery's form
+// keep their lead further up: 258 against 262 ms at 11264 bits, 336 against 325 at 12288.
 constexpr std::size_t gmpFromBits = 7168;
 constexpr std::size_t gmpFromBitsForTwo = 11264;
 
@@ -32,8 +32,7 @@ bool powerMod(mpz_class& result, const mpz_class& base, const mpz_class& exponen
 bool powerOfTwoMod(mpz_class& result, const mpz_class& exponent, const mpz_class& n,
                    const StopFlag& stop) {
   if (bitsOf(n) >= gmpFromBitsForTwo) return gmpPowerOfTwoMod(result, exponent, n, stop);
-  opensslPowerOfTwoMod(result, exponent, n);
-  return !raised(stop);
+  return opensslPowerOfTwoMod(result, exponent, n, stop) && !raised(stop);
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ struct MontgomeryFree {
 using Bignum = std::unique_ptr<BIGNUM, BignumFree>;
 using Context = std::unique_ptr<BN_CTX, ContextFree>;
 
+// Exponent bits between two looks at the stop flag: under 1 ms at 4096 bits, 50 ms at 11264.
+constexpr long bitsPerLook = 256;
+
 template <typename Pointer>
 Pointer checked(Pointer pointer) {
   if (!pointer) throw std::bad_alloc();
@@ -70,11 +73,33 @@ void opensslPowerMod(mpz_class& result, const mpz_class& base, const mpz_class& 
   });
 }
 
-void opensslPowerOfTwoMod(mpz_class& result, const mpz_class& exponent, const mpz_class& n) {
-  const Bignum e = toBignum(exponent);
-  exponentiate(result, n, [&](BIGNUM* r, const BIGNUM* m, BN_CTX* context) {
-    return BN_mod_exp_mont_word(r, 2, e.get(), m, context, nullptr);
-  });
+bool opensslPowerOfTwoMod(mpz_class& result, const mpz_class& exponent, const mpz_class& n,
+                          const StopFlag& stop) {
+  const Context context(checked(BN_CTX_new()));
+  const Bignum modulus = toBignum(n);
+  const std::unique_ptr<BN_MONT_CTX, MontgomeryFree> montgomery(checked(BN_MONT_CTX_new()));
+  BN_CTX* c = context.get();
+  BN_MONT_CTX* m = montgomery.get();
+  if (BN_MONT_CTX_set(m, modulus.get(), c) != 1) throw std::bad_alloc();
+  // A squaring in Montgomery's form for each bit, and for a set bit a doubling, which costs a
+  // shift: the one-word form (BN_mod_exp_mont_word) divides instead whenever its word fills,
+  // some 8% of a 1024-bit test.
+  const Bignum x(checked(BN_new()));
+  if (BN_one(x.get()) != 1 || BN_to_montgomery(x.get(), x.get(), m, c) != 1) {
+    throw std::bad_alloc();
+  }
+  const auto topBit = static_cast<long>(mpz_sizeinbase(exponent.get_mpz_t(), 2)) - 1;
+  for (long bit = topBit; bit >= 0; --bit) {
+    if (bit % bitsPerLook == 0 && raised(stop)) return false;
+    if (BN_mod_mul_montgomery(x.get(), x.get(), x.get(), m, c) != 1) throw std::bad_alloc();
+    if (mpz_tstbit(exponent.get_mpz_t(), static_cast<mp_bitcnt_t>(bit)) != 0 &&
+        BN_mod_lshift1_quick(x.get(), x.get(), modulus.get()) != 1) {
+      throw std::bad_alloc();
+    }
+  }
+  if (BN_from_montgomery(x.get(), x.get(), m, c) != 1) throw std::bad_alloc();
+  fromBignum(result, x.get());
+  return true;
 }
 
 bool opensslLucasSteps(mpz_class& w, mpz_class& wNext, const mpz_class& j, const mpz_class& pPrime,

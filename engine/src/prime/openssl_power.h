@@ -12,8 +12,9 @@ namespace engine {
 void opensslPowerMod(mpz_class& result, const mpz_class& base, const mpz_class& exponent,
                      const mpz_class& n);
 
-// result = 2^exponent mod n, likewise, by the exponentiation of a one-word base.
-void opensslPowerOfTwoMod(mpz_class& result, const mpz_class& exponent, const mpz_class& n);
+// result = 2^exponent mod n, likewise; false when `stop` was raised midway.
+bool opensslPowerOfTwoMod(mpz_class& result, const mpz_class& exponent, const mpz_class& n,
+                          const StopFlag& stop);
 
 // The strong Lucas test's loop (strong_lucas.cpp): for each bit of j from the top, with
 // (w, wNext) = (W_k, W_k+1), W_2k+1 = W_k W_k+1 - P' and W_2k+2 = W_k+1^2 - 2 for a set bit, or
