@@ -5,9 +5,8 @@
 // give a result made of part of it, or of two versions of it, taken for the whole.
 
 #include <QString>
-#include <cstdint>
-#include <ctime>
 
+#include "text/file_identity.h"
 #include "text/write_notice.h"
 
 class QFile;
@@ -29,10 +28,5 @@ class FileAsOpened {
   const QFile& file_;
   QString name_;
   WriteNotice writes_;
-  // The file's identity: its device and inode, or on Windows its volume and file index.
-  std::uint64_t device_ = 0;
-  std::uint64_t inode_ = 0;
-  bool regular_ = false;  // only a regular file has a size to hold it to
-  qint64 size_ = 0;
-  timespec modified_{};
+  FileIdentity asOpened_;
 };
