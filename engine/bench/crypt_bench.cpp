@@ -19,34 +19,11 @@
 #include <vector>
 
 #include "encryptdecrypt.h"
+#include "sample_text.h"
 
 namespace {
 
 constexpr std::size_t textBytes = 1 << 20;
-
-// Lines of words of ordinary prose, a few of them outside ASCII, about 70 characters each.
-std::vector<std::string> sampleLines() {
-  static const std::array<const char*, 24> words = {
-      "the",   "key", "of",       "a",     "message", "prime", "modulus", "is",
-      "and",   "to",  "encrypt,", "every", "letter",  "one",   "at",      "time.",
-      "Alice", "Bob", "café",     "naïve", "number",  "d",     "e",       "n;"};
-  std::vector<std::string> lines;
-  std::size_t total = 0;
-  unsigned state = 12345;
-  std::string line;
-  while (total < textBytes) {
-    state = state * 1103515245u + 12345u;
-    line += words[(state >> 16) % words.size()];
-    if (line.size() > 64) {
-      lines.push_back(line);
-      total += line.size() + 2;
-      line.clear();
-    } else {
-      line += ' ';
-    }
-  }
-  return lines;
-}
 
 struct BenchKey {
   std::filesystem::path folder;
@@ -212,7 +189,7 @@ double decryptText(const BenchKey& key, const std::vector<std::string>& lines) {
 }
 
 void BM_CryptOneMebibyteVersusFloor(benchmark::State& state) {
-  const std::vector<std::string> lines = sampleLines();
+  const std::vector<std::string> lines = engine::bench::sampleLines(textBytes);
   const BenchKey& key = benchKey();
   double floor = 0, checkedFloor = 0, encryption = 0, decryption = 0;
   for (auto _ : state) {
@@ -237,7 +214,7 @@ BENCHMARK(BM_CryptOneMebibyteVersusFloor)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CryptTwoFilesInTurnVersusOne(benchmark::State& state) {
-  const std::vector<std::string> lines = sampleLines();
+  const std::vector<std::string> lines = engine::bench::sampleLines(textBytes);
   const BenchKey& key = benchKey();
   double one = 0, inTurn = 0;
   for (auto _ : state) {

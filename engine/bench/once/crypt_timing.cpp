@@ -19,32 +19,9 @@
 #include <vector>
 
 #include "encryptdecrypt.h"
+#include "sample_text.h"
 
 namespace {
-
-// Lines of words of ordinary prose, a few of them outside ASCII, about 70 characters each.
-std::vector<std::string> sampleLines(std::size_t textBytes) {
-  static const std::array<const char*, 24> words = {
-      "the",   "key", "of",       "a",     "message", "prime", "modulus", "is",
-      "and",   "to",  "encrypt,", "every", "letter",  "one",   "at",      "time.",
-      "Alice", "Bob", "café",     "naïve", "number",  "d",     "e",       "n;"};
-  std::vector<std::string> lines;
-  std::size_t total = 0;
-  unsigned state = 12345;
-  std::string line;
-  while (total < textBytes) {
-    state = state * 1103515245u + 12345u;
-    line += words[(state >> 16) % words.size()];
-    if (line.size() > 64) {
-      lines.push_back(line);
-      total += line.size() + 2;
-      line.clear();
-    } else {
-      line += ' ';
-    }
-  }
-  return lines;
-}
 
 std::string readText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -184,7 +161,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const Key key = makeKey(folder);
-    const std::vector<std::string> lines = sampleLines(kib * 1024);
+    const std::vector<std::string> lines = engine::bench::sampleLines(kib * 1024);
     std::size_t characters = 0;
     for (const std::string& line : lines) characters += line.size();
     const double floor = writeFloor(key, lines);
