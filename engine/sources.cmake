@@ -27,6 +27,7 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/rsa/prime_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/state/engine_state.cpp
   # POSIX threads' keys on both systems: Windows has them from the C runtime (see the file).
+  ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/os/threads/thread_values.cpp
 )
 # The operating system's side of the engine: one implementation for POSIX systems and one for
@@ -43,7 +44,7 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/windows_watches.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/processes/process_ids_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/random/system_random_windows.cpp
   )
@@ -60,7 +61,7 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_components.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/inotify_watches.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/processes/process_ids.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/random/system_random.cpp
   )
@@ -75,56 +76,52 @@ set(ENGINE_EXPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/putenter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/releasefiles.cpp
 )
+# The tests of the engine's own behaviour, built for every system; on POSIX systems also those that
+# reach for POSIX mechanisms (mounts, inotify, mappings, the ELF export table, process limits,
+# wrapped calls), and on Windows those of its own change notices.
 set(ENGINE_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/tests/call_counts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/checking_modes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_appender_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/decryptor_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/differential_arithmetic_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/exported_symbols_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/file_mappings.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/guarded_call_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/held_files.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/held_files_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/key_file_cache_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/key_file_writer_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/key_files_fixture.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/key_number_parser_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/key_tools_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/moving_drive_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/path_watcher_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/primality_crosscheck_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/prime_findprime_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/prime_findprimeprogress_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/prime_modular_power_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/prime_primality_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/prime_search_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/resource_limits_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/rsa_tables.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/scoped_mount.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/stale_keys_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/thread_exit_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/temporary_folder.cpp
-)
-# On Windows the tests that speak only of the engine's own behaviour; those that reach for POSIX
-# mechanisms (mounts, inotify, mappings, the ELF export table, process limits, wrapped calls) run
-# on POSIX systems alone.
-set(ENGINE_WINDOWS_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_files_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_number_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_tools_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/path_watcher_windows_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/path_changes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/primality_crosscheck_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_modular_power_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/prime_primality_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/rsa_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/temporary_folder.cpp
 )
+if(WIN32)
+  list(APPEND ENGINE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/path_watcher_windows_test.cpp
+  )
+else()
+  list(APPEND ENGINE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/call_counts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/checking_modes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_appender_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/decryptor_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/differential_arithmetic_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/exported_symbols_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/file_mappings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/guarded_call_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/held_files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/held_files_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/key_file_cache_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/key_file_writer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/moving_drive_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/path_watcher_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/prime_findprime_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/prime_findprimeprogress_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/prime_search_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/resource_limits_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/scoped_mount.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/stale_keys_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/thread_exit_test.cpp
+  )
+endif()
 set(ENGINE_BENCH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/bench/bench_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench/crypt_bench.cpp

@@ -20,8 +20,11 @@
 
 #include "encryptdecrypt.h"
 #include "sample_text.h"
+#include "through_entry_points.h"
 
 namespace {
+
+using engine::bench::secondsSince;
 
 constexpr std::size_t textBytes = 1 << 20;
 
@@ -88,10 +91,6 @@ const BenchKey& benchKey() {
   return key;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // With `checked`, every write is preceded by one read of change notices for the e, n and floor
 // files, as the engine makes at each call to see whether they changed: the floor of the check.
 double writeFloor(const BenchKey& key, const std::vector<std::string>& lines, bool checked) {
@@ -124,23 +123,6 @@ double writeFloor(const BenchKey& key, const std::vector<std::string>& lines, bo
   return seconds;
 }
 
-double encryptText(const BenchKey& key, const std::vector<std::string>& lines) {
-  std::ofstream(key.cipher, std::ios::trunc).close();  // the program creates the cipher file empty
-  const auto start = std::chrono::steady_clock::now();
-  for (const std::string& line : lines) {
-    for (const char c : line) {
-      if (encryptmsg(static_cast<unsigned char>(c), key.e.c_str(), key.n.c_str(),
-                     key.cipher.c_str()) == ENCRYPTDECRYPT_FAILED) {
-        throw std::runtime_error("encryptmsg failed");
-      }
-    }
-    if (putenter(key.cipher.c_str()) == ENCRYPTDECRYPT_FAILED) {
-      throw std::runtime_error("putenter failed");
-    }
-  }
-  return secondsSince(start);
-}
-
 // The same text, its characters going to two cipher files in turn, as two runs at once do.
 double encryptInTurn(const BenchKey& key, const std::vector<std::string>& lines) {
   const std::array<std::string, 2> ciphers = {key.cipher + ".first", key.cipher + ".second"};
@@ -160,34 +142,6 @@ double encryptInTurn(const BenchKey& key, const std::vector<std::string>& lines)
   return seconds;
 }
 
-// Reads the cipher file line by line and hands every token to the engine, as the program does.
-double decryptText(const BenchKey& key, const std::vector<std::string>& lines) {
-  const auto start = std::chrono::steady_clock::now();
-  std::ifstream in(key.cipher, std::ios::binary);
-  std::string line;
-  std::size_t lineNumber = 0;
-  std::string decrypted;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    decrypted.clear();
-    std::size_t begin = 0;
-    for (std::size_t plus = line.find('+'); plus != std::string::npos;
-         plus = line.find('+', begin)) {
-      line[plus] = '\0';
-      const int16_t code = decryptmsg(line.c_str() + begin, key.d.c_str(), key.n.c_str());
-      if (code < 0 || code > 255) throw std::runtime_error("decryptmsg failed");
-      decrypted += static_cast<char>(code);
-      begin = plus + 1;
-    }
-    if (lineNumber >= lines.size() || decrypted != lines[lineNumber]) {
-      throw std::runtime_error("decryption gave other text");
-    }
-    ++lineNumber;
-  }
-  if (lineNumber != lines.size()) throw std::runtime_error("decryption lost lines");
-  return secondsSince(start);
-}
-
 void BM_CryptOneMebibyteVersusFloor(benchmark::State& state) {
   const std::vector<std::string> lines = engine::bench::sampleLines(textBytes);
   const BenchKey& key = benchKey();
@@ -195,8 +149,9 @@ void BM_CryptOneMebibyteVersusFloor(benchmark::State& state) {
   for (auto _ : state) {
     floor = writeFloor(key, lines, false);
     checkedFloor = writeFloor(key, lines, true);
-    encryption = encryptText(key, lines);
-    decryption = decryptText(key, lines);
+    encryption = engine::bench::encryptThroughEntryPoints(key.e, key.n, key.cipher, lines);
+    std::ifstream cipher(key.cipher, std::ios::binary);
+    decryption = engine::bench::decryptThroughEntryPoints(cipher, key.d, key.n, lines);
     state.SetIterationTime(encryption + decryption);
   }
   state.counters["floor_s"] = floor;
@@ -218,7 +173,7 @@ void BM_CryptTwoFilesInTurnVersusOne(benchmark::State& state) {
   const BenchKey& key = benchKey();
   double one = 0, inTurn = 0;
   for (auto _ : state) {
-    one = encryptText(key, lines);
+    one = engine::bench::encryptThroughEntryPoints(key.e, key.n, key.cipher, lines);
     inTurn = encryptInTurn(key, lines);
     state.SetIterationTime(inTurn);
   }

@@ -6,11 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "checking_modes.h"
+#include "path_changes.h"
 #include "scoped_mount.h"
 #include "temporary_folder.h"
 
@@ -39,64 +40,26 @@ class PathWatchTest : public ::testing::Test {
   PathWatcher watcher{openChangeNotices()};
 };
 
-struct Change {
-  const char* name;
-  std::function<void(const fs::path& folder)> apply;
-  bool breaksContents;
-  bool breaksIdentity;
-};
-
 TEST_F(PathWatchTest, BreaksOnlyForChangesThatConcernThePath) {
   const fs::perms writable = fs::perms::owner_all;
-  const Change changes[] = {
-      {"write to the file",
-       [](auto& f) { std::ofstream(f / "a/b/file.txt", std::ios::app) << "1"; }, true, false},
-      {"empty the file", [](auto& f) { fs::resize_file(f / "a/b/file.txt", 0); }, true, false},
-      {"change the file's permissions",
-       [](auto& f) { fs::permissions(f / "a/b/file.txt", fs::perms::owner_read); }, true, true},
-      {"rename the file away", [](auto& f) { fs::rename(f / "a/b/file.txt", f / "a/b/old.txt"); },
-       true, true},
-      {"delete the file", [](auto& f) { fs::remove(f / "a/b/file.txt"); }, true, true},
-      {"rename another file over it",
-       [](auto& f) { fs::rename(f / "a/b/other.txt", f / "a/b/file.txt"); }, true, true},
-      {"rename its folder", [](auto& f) { fs::rename(f / "a/b", f / "a/x"); }, true, true},
-      {"rename the folder above", [](auto& f) { fs::rename(f / "a", f / "y"); }, true, true},
-      {"change its folder's permissions",
-       [&](auto& f) { fs::permissions(f / "a/b", writable & ~fs::perms::owner_exec); }, true, true},
-      // A writer through a shared mapping opens the file before it changes it without a notice.
-      {"open and read the file", [](auto& f) { testing::readFile(f / "a/b/file.txt"); }, true,
-       false},
-      {"rewrite the file through a shared mapping, kept open",
-       [](auto& f) { testing::MappingWriter(f / "a/b/file.txt").rewrite("23\n"); }, true, false},
-      {"write to another file", [](auto& f) { writeFile(f / "a/b/other.txt", "23\n"); }, false,
-       false},
-      {"create and delete another file",
-       [](auto& f) {
-         writeFile(f / "a/b/new.txt", "");
-         fs::remove(f / "a/b/new.txt");
-       },
-       false, false},
-      {"rename another file", [](auto& f) { fs::rename(f / "a/b/other.txt", f / "a/b/o.txt"); },
-       false, false},
-      {"make a folder beside its folder", [](auto& f) { fs::create_directory(f / "a/c"); }, false,
-       false},
-  };
-  for (const Change& change : changes) {
-    for (const WatchedFor what : {WatchedFor::contents, WatchedFor::identity}) {
-      TemporaryFolder scene;
-      fs::create_directories(scene / "a/b");
-      writeFile(scene / "a/b/file.txt", "17\n");
-      writeFile(scene / "a/b/other.txt", "19\n");
-      const PathWatch watch = watcher.watch(scene / "a/b/file.txt", what);
-      ASSERT_TRUE(watch.intact()) << change.name;
-      change.apply(scene.path());
-      const bool breaks =
-          what == WatchedFor::contents ? change.breaksContents : change.breaksIdentity;
-      EXPECT_EQ(watch.intact(), !breaks)
-          << change.name << (what == WatchedFor::contents ? ", contents" : ", identity");
-      if (fs::exists(scene / "a/b")) fs::permissions(scene / "a/b", writable);
-    }
-  }
+  std::vector<testing::PathChange> changes = testing::changesEverySystemTells();
+  changes.insert(
+      changes.end(),
+      {
+          {"change its folder's permissions",
+           [&](auto& f) { fs::permissions(f / "a/b", writable & ~fs::perms::owner_exec); }, true,
+           true},
+          // A writer through a shared mapping opens the file before it changes it without a
+          // notice.
+          {"open and read the file", [](auto& f) { testing::readFile(f / "a/b/file.txt"); }, true,
+           false},
+          {"rewrite the file through a shared mapping, kept open",
+           [](auto& f) { testing::MappingWriter(f / "a/b/file.txt").rewrite("23\n"); }, true,
+           false},
+      });
+  testing::expectBreaksAsListed(watcher, changes, [&](PathWatch&, const fs::path& scene) {
+    if (fs::exists(scene / "a/b")) fs::permissions(scene / "a/b", writable);
+  });
 }
 
 TEST_F(PathWatchTest, LeavesAPathUnwatchedWhereNoticesWouldNotBeExact) {

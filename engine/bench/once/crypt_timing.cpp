@@ -20,8 +20,11 @@
 
 #include "encryptdecrypt.h"
 #include "sample_text.h"
+#include "through_entry_points.h"
 
 namespace {
+
+using engine::bench::secondsSince;
 
 std::string readText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -79,10 +82,6 @@ Key makeKey(const std::filesystem::path& folder) {
   return key;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 double writeFloor(const Key& key, const std::vector<std::string>& lines) {
   const auto start = std::chrono::steady_clock::now();
   std::FILE* file = std::fopen(key.floor.c_str(), "wb");
@@ -99,52 +98,6 @@ double writeFloor(const Key& key, const std::vector<std::string>& lines) {
     if (std::fwrite("\r\n", 1, 2, file) != 2) throw std::runtime_error("write failed");
   }
   std::fclose(file);
-  return secondsSince(start);
-}
-
-double encryptText(const Key& key, const std::vector<std::string>& lines) {
-  writeText(key.cipher, "");  // the program creates the cipher file empty
-  const auto start = std::chrono::steady_clock::now();
-  for (const std::string& line : lines) {
-    for (const char c : line) {
-      if (encryptmsg(static_cast<unsigned char>(c), key.e.c_str(), key.n.c_str(),
-                     key.cipher.c_str()) == ENCRYPTDECRYPT_FAILED) {
-        throw std::runtime_error("encryptmsg failed");
-      }
-    }
-    if (putenter(key.cipher.c_str()) == ENCRYPTDECRYPT_FAILED) {
-      throw std::runtime_error("putenter failed");
-    }
-  }
-  return secondsSince(start);
-}
-
-// Every token of the cipher file handed to the engine, as the program does; the text must come
-// back.
-double decryptText(const Key& key, const std::vector<std::string>& lines) {
-  std::istringstream cipher(readText(key.cipher));
-  const auto start = std::chrono::steady_clock::now();
-  std::string line;
-  std::size_t lineNumber = 0;
-  std::string decrypted;
-  while (std::getline(cipher, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    decrypted.clear();
-    std::size_t begin = 0;
-    for (std::size_t plus = line.find('+'); plus != std::string::npos;
-         plus = line.find('+', begin)) {
-      line[plus] = '\0';
-      const std::int16_t code = decryptmsg(line.c_str() + begin, key.d.c_str(), key.n.c_str());
-      if (code < 0 || code > 255) throw std::runtime_error("decryptmsg failed");
-      decrypted += static_cast<char>(code);
-      begin = plus + 1;
-    }
-    if (lineNumber >= lines.size() || decrypted != lines[lineNumber]) {
-      throw std::runtime_error("decryption gave other text");
-    }
-    ++lineNumber;
-  }
-  if (lineNumber != lines.size()) throw std::runtime_error("decryption lost lines");
   return secondsSince(start);
 }
 
@@ -165,8 +118,10 @@ int main(int argc, char** argv) {
     std::size_t characters = 0;
     for (const std::string& line : lines) characters += line.size();
     const double floor = writeFloor(key, lines);
-    const double encryption = encryptText(key, lines);
-    const double decryption = decryptText(key, lines);
+    const double encryption =
+        engine::bench::encryptThroughEntryPoints(key.e, key.n, key.cipher, lines);
+    std::istringstream cipher(readText(key.cipher));
+    const double decryption = engine::bench::decryptThroughEntryPoints(cipher, key.d, key.n, lines);
     const double perCall = 1e6 / static_cast<double>(characters);
     std::cout << "characters=" << characters << " lines=" << lines.size() << "\n"
               << "floor_s=" << floor << " encrypt_s=" << encryption << " decrypt_s=" << decryption

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// The watches hold a handle open on every folder of a path (path_watcher_windows.cpp), which would
+// The watches hold a handle open on every folder of a path (windows_watches.cpp), which would
 // keep a removable volume from being taken out: only the machine's fixed disks count, and paths
 // on any other volume are checked by a status at each call.
 std::optional<FileSystemKind> fileSystemKindAt(const char* path) {

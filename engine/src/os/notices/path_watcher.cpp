@@ -1,42 +1,14 @@
 #include "os/notices/path_watcher.h"
 
-#include <limits.h>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cstring>
+#include <memory>
 #include <mutex>
-#include <optional>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
-#include <vector>
 
-#include "drives/mount_table.h"
-#include "os/files/posix_files.h"
-#include "os/notices/path_components.h"
+#include "os/notices/system_watches.h"
 
 namespace engine {
 
 namespace {
-
-// IN_OPEN: a writer through a shared mapping opens the file and then changes it with no notice.
-constexpr std::uint32_t contentsMask =
-    IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF | IN_OPEN;
-// Our own appends modify the cipher file; only a change of the file itself or of its links counts.
-constexpr std::uint32_t identityMask = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
-// The entry on the path created, deleted or renamed, or the folder itself moved, deleted or
-// changed in its permissions, which decide whether the path can still be followed. No IN_MODIFY:
-// a folder would report every write to every file in it.
-constexpr std::uint32_t folderEntryMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
-constexpr std::uint32_t folderSelfMask = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
-constexpr std::uint32_t folderMask = folderEntryMask | folderSelfMask;
-
-constexpr std::size_t largestNotice = sizeof(struct inotify_event) + NAME_MAX + 1;
 
 // The watcher whose notices this thread has read for the call it is making.
 thread_local const PathWatcher* watcherReadThisCall = nullptr;
@@ -82,45 +54,6 @@ void PathWatch::release() {
   id_ = 0;
 }
 
-struct PathWatcher::Watches {
-  // One watch of the kernel seen by one watched path: the file itself (empty `name`) or a folder
-  // above it, where only the entry `name` matters.
-  struct Listener {
-    std::uint64_t path;
-    std::string name;
-    std::uint32_t mask;
-  };
-  struct WatchedPath {
-    bool intact = true;
-    bool opened = false;  // broken by an open of its file
-    std::vector<int> watches;
-  };
-
-  Watches(SystemFile queue, FileSystemFilter filter) : notices(std::move(queue)), trusted(filter) {}
-
-  PathWatch watch(PathWatcher* owner, const std::string& path, WatchedFor what);
-  void release(std::uint64_t path);
-  // Adds the kernel's watch of `target` for the path: a folder on it, where the entry `name`
-  // matters, or the file itself for an empty `name`. false when that cannot be done exactly, with
-  // `missing` set where nothing is at `target` yet.
-  bool watchOne(std::uint64_t path, const std::string& target, const std::string& name,
-                std::uint32_t mask, bool& missing);
-  // Reads what is queued, and the mount table's signal, which breaks every watch.
-  void readNotices();
-  void drainNotices();
-  void dispatch(int watch, std::uint32_t mask, std::string_view name);
-  void breakAll();
-
-  const SystemFile notices;
-  drives::MountTableFile mounts;
-  const FileSystemFilter trusted;
-  std::mutex mutex;
-  std::uint64_t nextPath = 1;
-  std::unordered_map<std::uint64_t, WatchedPath> paths;
-  std::unordered_map<int, std::vector<Listener>> listeners;  // by the kernel's watch descriptor
-  std::array<char, 8192> buffer{};
-};
-
 PathWatcher::PathWatcher(SystemFile notices, FileSystemFilter trusted)
     : watches_(std::make_unique<Watches>(std::move(notices), trusted)) {}
 
@@ -149,159 +82,6 @@ void PathWatcher::release(std::uint64_t path) {
   watches_->release(path);
 }
 
-PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& path,
-                                      WatchedFor what) {
-  // Without the mount table's signal a mount could change what a watched path names unseen.
-  if (!notices.valid() || !mounts.opened()) return PathWatch::failed(true);
-  const std::optional<std::vector<std::string>> names = componentsOfAbsolutePath(path);
-  if (!names) return PathWatch::failed(true);
-
-  std::lock_guard lock(mutex);
-  // The queue is emptied first: a notice queued before this watch went up is about a change that
-  // its owner's look, made after it, sees anyway, and must not break it.
-  readNotices();
-  const std::uint64_t id = nextPath++;
-  paths.emplace(id, WatchedPath{});
-  // From "/" down, so that each folder is watched before the next name in it is looked up: a
-  // change to the path after its part was watched always shows as a notice.
-  std::string target = "/";
-  bool missing = false;
-  bool armed = true;
-  for (std::size_t level = 0; armed && level < names->size(); ++level) {
-    armed = watchOne(id, target, (*names)[level], folderMask, missing);
-    if (target.size() > 1) target += '/';
-    target += (*names)[level];
-  }
-  if (armed) {
-    armed = watchOne(id, target, {}, what == WatchedFor::contents ? contentsMask : identityMask,
-                     missing);
-  }
-  if (!armed) {
-    release(id);
-    return PathWatch::failed(!missing);
-  }
-  return PathWatch(owner, id);
-}
-
-bool PathWatcher::Watches::watchOne(std::uint64_t path, const std::string& target,
-                                    const std::string& name, std::uint32_t mask, bool& missing) {
-  const bool folder = !name.empty();
-  // Never through a symbolic link: its target could change with no notice on this path.
-  const std::uint32_t flags = IN_MASK_ADD | IN_DONT_FOLLOW | (folder ? IN_ONLYDIR : 0u);
-  const int watch = ::inotify_add_watch(descriptorOf(notices), target.c_str(), mask | flags);
-  if (watch < 0) {
-    missing = errno == ENOENT;
-    return false;
-  }
-  listeners[watch].push_back(Listener{path, name, mask});
-  paths.at(path).watches.push_back(watch);
-  if (!folder) {
-    // A folder that is a symbolic link was refused above by IN_ONLYDIR; a file that is one would
-    // be watched itself rather than the file it leads to.
-    struct stat status {};
-    if (::lstat(target.c_str(), &status) != 0) {
-      missing = errno == ENOENT;
-      return false;
-    }
-    if (S_ISLNK(status.st_mode)) return false;
-  }
-  const std::optional<FileSystemKind> kind = fileSystemKindAt(target.c_str());
-  if (!kind) {
-    missing = errno == ENOENT;
-    return false;
-  }
-  return trusted(*kind);
-}
-
-void PathWatcher::Watches::release(std::uint64_t path) {
-  const auto found = paths.find(path);
-  if (found == paths.end()) return;
-  for (const int watch : found->second.watches) {
-    const auto listening = listeners.find(watch);
-    if (listening == listeners.end()) continue;  // dropped by the kernel, or already done
-    const std::size_t removed = std::erase_if(
-        listening->second, [&](const Listener& listener) { return listener.path == path; });
-    if (removed > 0 && listening->second.empty()) {
-      ::inotify_rm_watch(descriptorOf(notices), watch);
-      listeners.erase(listening);
-    }
-  }
-  paths.erase(found);
-}
-
-void PathWatcher::Watches::readNotices() {
-  if (!notices.valid()) return;
-  // One poll tells both whether notices are queued and whether the mount table changed.
-  std::array<struct pollfd, 2> sources = {
-      {{descriptorOf(notices), POLLIN, 0},
-       {static_cast<int>(mounts.native()), drives::MountTableFile::changeEvents(), 0}}};
-  const nfds_t count = mounts.opened() ? 2 : 1;
-  int ready = 0;
-  do {
-    ready = ::poll(sources.data(), count, 0);
-  } while (ready < 0 && errno == EINTR);
-  if (ready < 0 || (sources[0].revents & (POLLERR | POLLNVAL)) != 0) {
-    breakAll();  // notices that cannot be read cannot be trusted
-    return;
-  }
-  if (count == 2 && drives::MountTableFile::changedIn(sources[1].revents)) breakAll();
-  if ((sources[0].revents & POLLIN) != 0) drainNotices();
-}
-
-void PathWatcher::Watches::drainNotices() {
-  for (;;) {
-    const ssize_t got = ::read(descriptorOf(notices), buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN) breakAll();
-      return;
-    }
-    const auto size = static_cast<std::size_t>(got);
-    std::size_t offset = 0;
-    while (offset + sizeof(struct inotify_event) <= size) {
-      struct inotify_event notice {};
-      std::memcpy(&notice, buffer.data() + offset, sizeof notice);
-      const char* name = buffer.data() + offset + sizeof notice;
-      const std::string_view nameOnPath(name, ::strnlen(name, notice.len));
-      if ((notice.mask & IN_Q_OVERFLOW) != 0) {
-        breakAll();
-      } else {
-        dispatch(notice.wd, notice.mask, nameOnPath);
-      }
-      offset += sizeof notice + notice.len;
-    }
-    // A read stops at the first notice that does not fit: room for the largest one left over
-    // means the queue was empty.
-    if (size + largestNotice <= buffer.size()) return;
-  }
-}
-
-void PathWatcher::Watches::dispatch(int watch, std::uint32_t mask, std::string_view name) {
-  const auto found = listeners.find(watch);
-  if (found == listeners.end()) return;
-  const bool dropped = (mask & (IN_IGNORED | IN_UNMOUNT)) != 0;
-  for (const Listener& listener : found->second) {
-    bool concerns = dropped;
-    if (!concerns && listener.name.empty()) {
-      concerns = name.empty() && (mask & listener.mask) != 0;
-    } else if (!concerns) {
-      concerns = name.empty() ? (mask & folderSelfMask) != 0
-                              : name == listener.name && (mask & folderEntryMask) != 0;
-    }
-    if (concerns) {
-      WatchedPath& watched = paths.at(listener.path);
-      watched.intact = false;
-      watched.opened = watched.opened || (listener.name.empty() && (mask & IN_OPEN) != 0);
-    }
-  }
-  // The kernel has removed this watch: there is nothing left to remove later.
-  if ((mask & IN_IGNORED) != 0) listeners.erase(found);
-}
-
-void PathWatcher::Watches::breakAll() {
-  for (auto& [id, path] : paths) path.intact = false;
-}
-
 PathWatcher::CallScope::CallScope(PathWatcher& watcher) : previous_(watcherReadThisCall) {
   {
     std::lock_guard lock(watcher.watches_->mutex);
@@ -312,10 +92,6 @@ PathWatcher::CallScope::CallScope(PathWatcher& watcher) : previous_(watcherReadT
 
 PathWatcher::CallScope::~CallScope() {
   watcherReadThisCall = previous_;
-}
-
-SystemFile openChangeNotices() {
-  return fileOwning(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // look at a queue per call that the file a path names has not changed, instead of a stat per
 // path. On Linux the notices are inotify's, with the mount table's signal; on Windows those of
 // the folders on the path (ReadDirectoryChangesW), and only on fixed disks (see
-// path_watcher_windows.cpp for what Windows does not tell).
+// windows_watches.cpp for what Windows does not tell).
 //
 // A watched path has a watch on its file and on every folder above it up to the root; a folder's
 // notices count only for the name that lies on the path, and for the folder itself. A path is

@@ -1,30 +1,19 @@
-#include <windows.h>
+#include "os/notices/windows_watches.h"
 
-#include <array>
-#include <filesystem>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <string>
-#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "drives/text_paths.h"
 #include "os/files/windows_files.h"
-#include "os/notices/path_watcher.h"
 
 namespace engine {
 
-// The system's change notices of folders (ReadDirectoryChangesW), each folder on a watched path
-// read through a handle of its own whose reads complete on one completion port: the port is the
-// watcher's queue, and one look at it with no wait tells whether anything happened. A folder's
-// notice counts for the path when it names the entry on the path; a read that completes with no
-// notices (the system lost count) or fails breaks the path. Windows tells nothing of opens, so no
-// watch is ever broken as opened, and a writer through a mapping goes unseen here as it does by a
-// status. Volumes mounted into folders are reparse points, and a path through one is not watched;
-// a volume that can be taken out is not watched at all (local_file_systems_windows.cpp). The
-// system's documentation says that a change of size or write time is reported once it reaches
+// A folder's notice counts for the path when it names the entry on the path; a read that completes
+// with no notices (the system lost count) or fails breaks the path. Windows tells nothing of opens,
+// so no watch is ever broken as opened, and a writer through a mapping goes unseen here as it does
+// by a status. Volumes mounted into folders are reparse points, and a path through one is not
+// watched; a volume that can be taken out is not watched at all (local_file_systems_windows.cpp).
+// The system's documentation says that a change of size or write time is reported once it reaches
 // the disk: a writer that keeps a key file open may be seen late, where a status would have seen
 // its size at once.
 
@@ -38,8 +27,6 @@ constexpr DWORD entryNotices = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE
 constexpr DWORD contentsNotices =
     entryNotices | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
 
-thread_local const PathWatcher* watcherReadThisCall = nullptr;
-
 bool sameName(const std::wstring& one, const wchar_t* other, std::size_t length) {
   // File names on Windows are compared without regard to case.
   return CompareStringOrdinal(one.data(), static_cast<int>(one.size()), other,
@@ -47,114 +34,6 @@ bool sameName(const std::wstring& one, const wchar_t* other, std::size_t length)
 }
 
 }  // namespace
-
-PathWatch::PathWatch(PathWatch&& other) noexcept
-    : watcher_(std::exchange(other.watcher_, nullptr)),
-      id_(std::exchange(other.id_, 0)),
-      lastingFailure_(other.lastingFailure_) {}
-
-PathWatch& PathWatch::operator=(PathWatch&& other) noexcept {
-  if (this != &other) {
-    release();
-    watcher_ = std::exchange(other.watcher_, nullptr);
-    id_ = std::exchange(other.id_, 0);
-    lastingFailure_ = other.lastingFailure_;
-  }
-  return *this;
-}
-
-PathWatch::~PathWatch() {
-  release();
-}
-
-bool PathWatch::intact() const {
-  return watcher_ != nullptr && watcher_->intact(id_);
-}
-
-bool PathWatch::opened() const {
-  return false;
-}
-
-PathWatch PathWatch::failed(bool lasting) {
-  PathWatch watch;
-  watch.lastingFailure_ = lasting;
-  return watch;
-}
-
-void PathWatch::release() {
-  if (watcher_ != nullptr) watcher_->release(id_);
-  watcher_ = nullptr;
-  id_ = 0;
-}
-
-struct PathWatcher::Watches {
-  // One folder on a watched path, read for the notices about `entry` in it.
-  struct Folder {
-    std::uint64_t path = 0;
-    std::wstring entry;
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    DWORD notices = 0;
-    OVERLAPPED reading{};
-    bool pending = false;  // a read is under way, and `reading` and `buffer` belong to it
-    std::array<DWORD, 4096> buffer{};  // FILE_NOTIFY_INFORMATION records, aligned as they must be
-  };
-  struct WatchedPath {
-    bool intact = true;
-    std::vector<ULONG_PTR> folders;
-  };
-
-  Watches(SystemFile queue, FileSystemFilter filter) : port(std::move(queue)), trusted(filter) {}
-  ~Watches() {
-    for (auto& [key, folder] : folders) close(*folder);
-  }
-  Watches(const Watches&) = delete;
-  Watches& operator=(const Watches&) = delete;
-
-  PathWatch watch(PathWatcher* owner, const std::string& path, WatchedFor what);
-  // Opens `folder` and starts its first read; false where that cannot be done exactly, with
-  // `missing` set where nothing is there.
-  bool watchFolder(std::uint64_t path, const std::filesystem::path& folder,
-                   const std::wstring& entry, DWORD notices, bool& missing);
-  bool startReading(Folder& folder);
-  void close(Folder& folder);
-  void release(std::uint64_t path);
-  void readNotices();
-  void dispatch(Folder& folder, DWORD bytes);
-  void breakAll();
-
-  const SystemFile port;
-  const FileSystemFilter trusted;
-  std::mutex mutex;
-  std::uint64_t nextPath = 1;
-  ULONG_PTR nextFolder = 1;  // the completion key of each folder's reads, never used twice
-  std::unordered_map<std::uint64_t, WatchedPath> paths;
-  std::unordered_map<ULONG_PTR, std::unique_ptr<Folder>> folders;
-};
-
-PathWatcher::PathWatcher(SystemFile notices, FileSystemFilter trusted)
-    : watches_(std::make_unique<Watches>(std::move(notices), trusted)) {}
-
-PathWatcher::~PathWatcher() = default;
-
-PathWatch PathWatcher::watch(const std::string& path, WatchedFor what) {
-  return watches_->watch(this, path, what);
-}
-
-bool PathWatcher::intact(std::uint64_t path) {
-  std::lock_guard lock(watches_->mutex);
-  if (watcherReadThisCall != this) watches_->readNotices();
-  const auto found = watches_->paths.find(path);
-  return found != watches_->paths.end() && found->second.intact;
-}
-
-bool PathWatcher::opened(std::uint64_t) {
-  return false;
-}
-
-void PathWatcher::release(std::uint64_t path) {
-  std::lock_guard lock(watches_->mutex);
-  watches_->release(path);
-}
 
 PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& text,
                                       WatchedFor what) {
@@ -305,18 +184,6 @@ void PathWatcher::Watches::dispatch(Folder& folder, DWORD bytes) {
 
 void PathWatcher::Watches::breakAll() {
   for (auto& [id, path] : paths) path.intact = false;
-}
-
-PathWatcher::CallScope::CallScope(PathWatcher& watcher) : previous_(watcherReadThisCall) {
-  {
-    std::lock_guard lock(watcher.watches_->mutex);
-    watcher.watches_->readNotices();
-  }
-  watcherReadThisCall = &watcher;
-}
-
-PathWatcher::CallScope::~CallScope() {
-  watcherReadThisCall = previous_;
 }
 
 SystemFile openChangeNotices() {

@@ -1,0 +1,57 @@
+#pragma once
+// The inotify side of a PathWatcher: the kernel's watches of the paths, and what their notices
+// have told.
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "drives/mount_table.h"
+#include "os/notices/path_watcher.h"
+
+namespace engine {
+
+struct PathWatcher::Watches {
+  // One watch of the kernel seen by one watched path: the file itself (empty `name`) or a folder
+  // above it, where only the entry `name` matters.
+  struct Listener {
+    std::uint64_t path;
+    std::string name;
+    std::uint32_t mask;
+  };
+  struct WatchedPath {
+    bool intact = true;
+    bool opened = false;  // broken by an open of its file
+    std::vector<int> watches;
+  };
+
+  Watches(SystemFile queue, FileSystemFilter filter) : notices(std::move(queue)), trusted(filter) {}
+
+  PathWatch watch(PathWatcher* owner, const std::string& path, WatchedFor what);
+  void release(std::uint64_t path);
+  // Adds the kernel's watch of `target` for the path: a folder on it, where the entry `name`
+  // matters, or the file itself for an empty `name`. false when that cannot be done exactly, with
+  // `missing` set where nothing is at `target` yet.
+  bool watchOne(std::uint64_t path, const std::string& target, const std::string& name,
+                std::uint32_t mask, bool& missing);
+  // Reads what is queued, and the mount table's signal, which breaks every watch.
+  void readNotices();
+  void drainNotices();
+  void dispatch(int watch, std::uint32_t mask, std::string_view name);
+  void breakAll();
+
+  const SystemFile notices;
+  drives::MountTableFile mounts;
+  const FileSystemFilter trusted;
+  std::mutex mutex;
+  std::uint64_t nextPath = 1;
+  std::unordered_map<std::uint64_t, WatchedPath> paths;
+  std::unordered_map<int, std::vector<Listener>> listeners;  // by the kernel's watch descriptor
+  std::array<char, 8192> buffer{};
+};
+
+}  // namespace engine

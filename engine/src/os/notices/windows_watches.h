@@ -1,0 +1,67 @@
+#pragma once
+// The Windows side of a PathWatcher: the folders on the watched paths, each read for change
+// notices (ReadDirectoryChangesW) through a handle of its own whose reads complete on one
+// completion port: the port is the watcher's queue, and one look at it with no wait tells whether
+// anything happened. See windows_watches.cpp for what Windows does not tell.
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "os/notices/path_watcher.h"
+
+namespace engine {
+
+struct PathWatcher::Watches {
+  // One folder on a watched path, read for the notices about `entry` in it.
+  struct Folder {
+    std::uint64_t path = 0;
+    std::wstring entry;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD notices = 0;
+    OVERLAPPED reading{};
+    bool pending = false;  // a read is under way, and `reading` and `buffer` belong to it
+    std::array<DWORD, 4096> buffer{};  // FILE_NOTIFY_INFORMATION records, aligned as they must be
+  };
+  struct WatchedPath {
+    bool intact = true;
+    bool opened = false;  // never set: Windows tells nothing of opens
+    std::vector<ULONG_PTR> folders;
+  };
+
+  Watches(SystemFile queue, FileSystemFilter filter) : port(std::move(queue)), trusted(filter) {}
+  ~Watches() {
+    for (auto& [key, folder] : folders) close(*folder);
+  }
+  Watches(const Watches&) = delete;
+  Watches& operator=(const Watches&) = delete;
+
+  PathWatch watch(PathWatcher* owner, const std::string& path, WatchedFor what);
+  // Opens `folder` and starts its first read; false where that cannot be done exactly, with
+  // `missing` set where nothing is there.
+  bool watchFolder(std::uint64_t path, const std::filesystem::path& folder,
+                   const std::wstring& entry, DWORD notices, bool& missing);
+  bool startReading(Folder& folder);
+  void close(Folder& folder);
+  void release(std::uint64_t path);
+  void readNotices();
+  void dispatch(Folder& folder, DWORD bytes);
+  void breakAll();
+
+  const SystemFile port;
+  const FileSystemFilter trusted;
+  std::mutex mutex;
+  std::uint64_t nextPath = 1;
+  ULONG_PTR nextFolder = 1;  // the completion key of each folder's reads, never used twice
+  std::unordered_map<std::uint64_t, WatchedPath> paths;
+  std::unordered_map<ULONG_PTR, std::unique_ptr<Folder>> folders;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Changes made around a watched file, in a scene of their own: folder/a/b/file.txt beside
+// folder/a/b/other.txt. Each tells whether it breaks a watch of file.txt for its contents and for
+// its identity.
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "os/notices/path_watcher.h"
+
+namespace engine::testing {
+
+struct PathChange {
+  const char* name;
+  std::function<void(const std::filesystem::path& folder)> apply;
+  bool breaksContents;
+  bool breaksIdentity;
+};
+
+// What every system's notices tell alike.
+std::vector<PathChange> changesEverySystemTells();
+
+// For each change and each kind of watch: a fresh scene, file.txt watched, the change made, and
+// the watch intact exactly when the change does not break it. `after` then sees the watch and the
+// scene, for what more the system tells and for undoing what would keep the scene from going.
+void expectBreaksAsListed(
+    PathWatcher& watcher, const std::vector<PathChange>& changes,
+    const std::function<void(PathWatch& watch, const std::filesystem::path& scene)>& after);
+
+}  // namespace engine::testing
