@@ -38,8 +38,10 @@ enum class Work { primeSearch, encryption, decryption };
 enum class CloseWhen { beforeTheProgressWindow, whileItShows };
 
 #ifdef Q_OS_WIN
-// The close box's own request: the system command Close, posted to the window.
+// The close box's own request: the system command Close, posted to the window (whose HWND Qt
+// hands out as an integer).
 bool closeByWindowManager(const QWidget& window) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return PostMessageW(reinterpret_cast<HWND>(window.winId()), WM_SYSCOMMAND, SC_CLOSE, 0) != 0;
 }
 

@@ -31,7 +31,10 @@ bool identityOf(HANDLE handle, FileIdentity& identity) {
 }  // namespace
 
 bool identityOfOpen(const QFile& file, FileIdentity& identity) {
-  return identityOf(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())), identity);
+  // The C runtime hands out the descriptor's HANDLE as an integer of the same width.
+  const intptr_t handle = _get_osfhandle(file.handle());
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  return identityOf(reinterpret_cast<HANDLE>(handle), identity);
 }
 
 bool identityAtPath(const QString& path, FileIdentity& identity) {

@@ -14,7 +14,8 @@ class WriteNotice {
   // notices (too many listeners, no /proc), nothing is heard, and the caller's other checks stand
   // alone.
   explicit WriteNotice(const QFile& file);
-  ~WriteNotice();
+  // Closes the queue; out of line, as only some systems have one to close.
+  ~WriteNotice();  // NOLINT(performance-trivially-destructible)
   WriteNotice(const WriteNotice&) = delete;
   WriteNotice& operator=(const WriteNotice&) = delete;
 

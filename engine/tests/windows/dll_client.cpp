@@ -189,7 +189,6 @@ void runTextbookKey(const EntryPoints& engine, const std::string& folder) {
 // 0xE9, 0xFC, 0xA3 and 0x80 (where it differs from ISO 8859-1). The client makes the folder and
 // the input files through the ANSI functions, and reads every result back by its UTF-16 name.
 void runNamesOutsideAscii(const EntryPoints& engine, const std::string& parent) {
-  const auto [calcn, calcdfrome, encryptmsg, putenter, decryptmsg, findprime] = engine;
   const std::wstring parentWide = wideOf(parent);
   const std::wstring folderName = L"cl\u00e9s \u00fc\u00a3\u20ac";
   const std::vector<std::wstring> names = {L"p,q \u00e9.txt",   L"e \u00fc.txt",
@@ -200,7 +199,8 @@ void runNamesOutsideAscii(const EntryPoints& engine, const std::string& parent) 
   std::vector<std::string> ansi;
   const std::optional<std::string> folderAnsi = ansiOf(folderWide);
   for (const std::wstring& name : names) {
-    wide.push_back(folderWide + L"\\" + name);
+    wide.push_back(folderWide);
+    wide.back().append(L"\\").append(name);
     const std::optional<std::string> path = ansiOf(wide.back());
     if (path) ansi.push_back(*path);
   }
@@ -229,11 +229,11 @@ void runNamesOutsideAscii(const EntryPoints& engine, const std::string& parent) 
            text == std::to_string(found) + "\n";
   };
   const Writer writers[] = {
-      {"calcn", 2, [&] { return calcn(pq.c_str(), n.c_str()); },
+      {"calcn", 2, [&] { return engine.calcn(pq.c_str(), n.c_str()); },
        [](const std::string& text) { return text == "3233\n"; }},
-      {"calcdfrome", 3, [&] { return calcdfrome(pq.c_str(), e.c_str(), d.c_str()); },
+      {"calcdfrome", 3, [&] { return engine.calcdfrome(pq.c_str(), e.c_str(), d.c_str()); },
        [](const std::string& text) { return text == "2753\n"; }},
-      {"findprime(16)", 5, [&] { return findprime(16, prime.c_str()); }, holdsPrime},
+      {"findprime(16)", 5, [&] { return engine.findprime(16, prime.c_str()); }, holdsPrime},
   };
   for (const Writer& writer : writers) {
     for (const char* how : {"creates", "replaces"}) {
@@ -246,15 +246,15 @@ void runNamesOutsideAscii(const EntryPoints& engine, const std::string& parent) 
     }
   }
 
-  const bool encrypted = encryptmsg(65, e.c_str(), n.c_str(), cipher.c_str()) != 1 &&
-                         encryptmsg(66, e.c_str(), n.c_str(), cipher.c_str()) != 1 &&
-                         putenter(cipher.c_str()) != 1;
+  const bool encrypted = engine.encryptmsg(65, e.c_str(), n.c_str(), cipher.c_str()) != 1 &&
+                         engine.encryptmsg(66, e.c_str(), n.c_str(), cipher.c_str()) != 1 &&
+                         engine.putenter(cipher.c_str()) != 1;
   const std::string ciphered = contentsOfWide(wide[4]);
   check(encrypted && ciphered == "2790+524+\r\n",
         "encryptmsg and putenter append to a cipher file named outside ASCII, read \"" + ciphered +
             "\"");
-  check(decryptmsg("2790", d.c_str(), n.c_str()) == 65 &&
-            decryptmsg("524", d.c_str(), n.c_str()) == 66,
+  check(engine.decryptmsg("2790", d.c_str(), n.c_str()) == 65 &&
+            engine.decryptmsg("524", d.c_str(), n.c_str()) == 66,
         "decryptmsg reads d and n files named outside ASCII");
 
   // Nothing under a misread name and no temporary file left behind.

@@ -33,7 +33,8 @@ std::vector<Mount> parseMountInfo(std::string_view text);
 class MountTableFile {
  public:
   explicit MountTableFile(const std::filesystem::path& path = "/proc/self/mountinfo");
-  ~MountTableFile();
+  // Closes the table; out of line, as only some systems have one to close.
+  ~MountTableFile();  // NOLINT(performance-trivially-destructible)
   MountTableFile(const MountTableFile&) = delete;
   MountTableFile& operator=(const MountTableFile&) = delete;
 
