@@ -3,6 +3,7 @@
 ; builds it with makensis and these definitions:
 ;   VERSION    the program's version, three numbers ("1.0.0")
 ;   OUTFILE    the installer to write
+;   ICON       the program's icon, which the installer and the uninstaller show too
 ;   INSTALLS   an include file of SetOutPath and File lines, one File line per file of the zip
 ;   REMOVES    an include file that deletes exactly those files and then their folders
 ;   SIZE_KB    the installed size, which Add/Remove Programs shows
@@ -22,6 +23,8 @@ ManifestDPIAware true
 Name "RSA ${VERSION}"
 Caption "RSA ${VERSION} Setup"
 OutFile "${OUTFILE}"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 InstallDir "$PROGRAMFILES64\RSA"
 ShowInstDetails show
 ShowUninstDetails show

@@ -10,6 +10,8 @@ application's icon into packaging/icons/.
   rsa-N.png the application's icon, N = 16, 22, 24, 32, 48, 64, 128 and 256 pixels, and rsa.svg
             its scalable form: a padlock whose body carries the About picture's gradient, with a
             grey shackle and a white keyhole, on a clear background.
+  rsa.ico   the same icon for Windows (rsa.exe and its installer), at 16, 24, 32, 48, 64 and 256
+            pixels.
 
 The build ships the committed files; run this script again only to change the artwork:
 
@@ -337,6 +339,8 @@ def draw_icon(size):
 
 ICON_UNITS = 256
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+# The sizes that Windows shows an executable's icon at, from lists to the largest tiles.
+WINDOWS_ICON_SIZES = [16, 24, 32, 48, 64, 256]
 BODY = (40, 120, 216, 236, 28)  # left, top, right, bottom, corner radius
 SHACKLE = (128, 100, 66, 42, 128)  # centre x, centre y, outer radius, inner radius, legs' foot
 KEYHOLE = (128, 166, 20, [(118, 174), (138, 174), (146, 212), (110, 212)])  # circle, stem
@@ -490,6 +494,38 @@ def ico_16_colours(grids):
     return struct.pack("<HHH", 0, 1, len(grids)) + b"".join(entries) + b"".join(images)
 
 
+def ico_rgba(images):
+    """An icon of the images (size, pixels, png bytes): the largest as PNG, as Windows stores
+    256-pixel icons, the others as 32-bit bitmaps with their transparency mask, which every
+    reader of icons takes."""
+    entries, blobs = [], []
+    offset = 6 + 16 * len(images)
+    for size, pixels, png_bytes in images:
+        if size >= 256:
+            blob = png_bytes
+        else:
+            rows, mask_rows = [], []
+            mask_stride = ((size + 31) // 32) * 4
+            for row in reversed(pixels):  # bottom-up
+                rows.append(b"".join(struct.pack("BBBB", b, g, r, a) for r, g, b, a in row))
+                bits = 0
+                for colour in row:
+                    bits = (bits << 1) | (colour[3] == 0)
+                packed = (bits << (mask_stride * 8 - size)).to_bytes(mask_stride, "big")
+                mask_rows.append(packed)
+            colours = b"".join(rows)
+            masks = b"".join(mask_rows)
+            info = struct.pack(
+                "<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colours) + len(masks), 0, 0, 0, 0
+            )
+            blob = info + colours + masks
+        width = 0 if size >= 256 else size
+        entries.append(struct.pack("<BBBBHHII", width, width, 0, 0, 1, 32, len(blob), offset))
+        blobs.append(blob)
+        offset += len(blob)
+    return struct.pack("<HHH", 0, 1, len(images)) + b"".join(entries) + b"".join(blobs)
+
+
 def png_chunk(kind, data):
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
@@ -537,8 +573,14 @@ def main():
     (IMAGES / "rsa.bmp").write_bytes(bmp_24(picture))
     (IMAGES / "help.ico").write_bytes(ico_16_colours(icons))
     ICONS.mkdir(parents=True, exist_ok=True)
+    in_windows_icon = []
     for size in ICON_SIZES:
-        (ICONS / f"rsa-{size}.png").write_bytes(png_rgba(draw_app_icon(size)))
+        pixels = draw_app_icon(size)
+        png_bytes = png_rgba(pixels)
+        (ICONS / f"rsa-{size}.png").write_bytes(png_bytes)
+        if size in WINDOWS_ICON_SIZES:
+            in_windows_icon.append((size, pixels, png_bytes))
+    (ICONS / "rsa.ico").write_bytes(ico_rgba(in_windows_icon))
     (ICONS / "rsa.svg").write_text(app_icon_svg(), encoding="utf-8")
 
     if args.preview:
