@@ -464,9 +464,24 @@ def bmp_24(pixels):
     return header + info + image
 
 
+def ico_file(images):
+    """An icon file of its images: (size, colours in the palette or 0, bits per pixel, data)."""
+    entries, offset = [], 6 + 16 * len(images)
+    for size, colours, bits, data in images:
+        width = 0 if size >= 256 else size
+        entries.append(
+            struct.pack("<BBBBHHII", width, width, colours, 0, 1, bits, len(data), offset)
+        )
+        offset += len(data)
+    return (
+        struct.pack("<HHH", 0, 1, len(images))
+        + b"".join(entries)
+        + b"".join(data for *_, data in images)
+    )
+
+
 def ico_16_colours(grids):
-    entries, images = [], []
-    offset = 6 + 16 * len(grids)
+    images = []
     for grid in grids:
         size = len(grid)
         colour_stride = (size * 4 // 8 + 3) & ~3
@@ -487,19 +502,15 @@ def ico_16_colours(grids):
             "<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, len(colours) + len(masks), 0, 0, 16, 0
         )
         palette = b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in PALETTE)
-        image = info + palette + colours + masks
-        entries.append(struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset))
-        images.append(image)
-        offset += len(image)
-    return struct.pack("<HHH", 0, 1, len(grids)) + b"".join(entries) + b"".join(images)
+        images.append((size, 16, 4, info + palette + colours + masks))
+    return ico_file(images)
 
 
 def ico_rgba(images):
     """An icon of the images (size, pixels, png bytes): the largest as PNG, as Windows stores
     256-pixel icons, the others as 32-bit bitmaps with their transparency mask, which every
     reader of icons takes."""
-    entries, blobs = [], []
-    offset = 6 + 16 * len(images)
+    entries = []
     for size, pixels, png_bytes in images:
         if size >= 256:
             blob = png_bytes
@@ -519,11 +530,8 @@ def ico_rgba(images):
                 "<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colours) + len(masks), 0, 0, 0, 0
             )
             blob = info + colours + masks
-        width = 0 if size >= 256 else size
-        entries.append(struct.pack("<BBBBHHII", width, width, 0, 0, 1, 32, len(blob), offset))
-        blobs.append(blob)
-        offset += len(blob)
-    return struct.pack("<HHH", 0, 1, len(images)) + b"".join(entries) + b"".join(blobs)
+        entries.append((size, 0, 32, blob))
+    return ico_file(entries)
 
 
 def png_chunk(kind, data):
