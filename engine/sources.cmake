@@ -2,6 +2,7 @@
 # library, its tests and the fuzz targets' instrumented copy all build from these lists.
 set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/cipherfile/cipher_file_appender.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/failures/failure_description.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_writer.cpp
@@ -71,8 +72,10 @@ set(ENGINE_EXPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/calcn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/decryptmsg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/encryptmsg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/exports/engineversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/findprime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/findprimeprogress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/exports/lastfailure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/putenter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/releasefiles.cpp
 )
@@ -82,6 +85,7 @@ set(ENGINE_EXPORT_SOURCES
 set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/failure_description_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_files_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_number_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/key_tools_test.cpp

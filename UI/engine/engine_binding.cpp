@@ -90,7 +90,9 @@ void*& EngineBinding::slotOf(const char* name) {
                                                   {"calcdfrome", &calcdfrome_},
                                                   {"findprime", &findprime_},
                                                   {"findprimeprogress", &findprimeprogress_},
-                                                  {"releasefiles", &releasefiles_}};
+                                                  {"releasefiles", &releasefiles_},
+                                                  {"lastfailure", &lastfailure_},
+                                                  {"engineversion", &engineversion_}};
   for (const auto& [entryName, slot] : known) {
     if (std::strcmp(entryName, name) == 0) return *slot;
   }
@@ -180,4 +182,22 @@ int16_t EngineBinding::findprimeprogress(int16_t bits, const QString& primefile,
 void EngineBinding::releasefiles() {
   if (!provides("releasefiles")) return;
   reinterpret_cast<decltype(&::releasefiles)>(releasefiles_)();
+}
+
+QString EngineBinding::lastfailure() {
+  if (!provides("lastfailure")) return {};
+  auto* call = reinterpret_cast<decltype(&::lastfailure)>(lastfailure_);
+  QByteArray description(256, '\0');
+  const int16_t length = call(description.data(), static_cast<int16_t>(description.size()));
+  if (length >= description.size()) {
+    description.resize(std::min<qsizetype>(qsizetype{length} + 1, INT16_MAX));
+    call(description.data(), static_cast<int16_t>(description.size()));
+  }
+  description.resize(std::max<int16_t>(length, 0));
+  return QString::fromLocal8Bit(description);
+}
+
+int16_t EngineBinding::engineversion() {
+  if (!provides("engineversion")) return 0;
+  return reinterpret_cast<decltype(&::engineversion)>(engineversion_)();
 }

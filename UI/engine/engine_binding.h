@@ -44,6 +44,13 @@ class EngineBinding {
   // Ends the engine's run of appends and lets go of the files it holds. An engine without this
   // entry point holds nothing that needs letting go, so its absence is no failure.
   void releasefiles();
+  // Why the calling thread's most recent engine call failed, in the engine's words: "" after a
+  // success, and from an engine without the entry point. Asked on the thread that made the call
+  // (each thread has its own); a worker asks only after provides("lastfailure") on the window's
+  // thread.
+  QString lastfailure();
+  // The engine's version as major * 256 + minor; 0 for an engine that does not say.
+  int16_t engineversion();
 
   // Loads the library and finds the named entry points now, raising RuntimeFailure as a call
   // would. Long work calls it on the window's thread before its worker starts, so that the loader
@@ -77,5 +84,7 @@ class EngineBinding {
   void* findprime_ = nullptr;
   void* findprimeprogress_ = nullptr;
   void* releasefiles_ = nullptr;
+  void* lastfailure_ = nullptr;
+  void* engineversion_ = nullptr;
   QByteArrayList absent_;  // entry points that `provides` found missing
 };

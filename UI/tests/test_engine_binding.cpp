@@ -88,6 +88,7 @@ class TestEngineBinding : public QObject {
   void missingEntryPointIsAFailureNamingIt();
   void resolvingAheadFindsEveryEntryPointOrFailsNamingTheMissingOne();
   void providesTellsWhetherAnEntryPointExists();
+  void failureDescriptionComesFromTheEngineThatHasOne();
   void sonamedFileIsLoadedBeforeTheBareName();
   void foldersAreSearchedInOrder_data();
   void foldersAreSearchedInOrder();
@@ -301,6 +302,26 @@ void TestEngineBinding::providesTellsWhetherAnEntryPointExists() {
   QVERIFY(failureOf(missing, [](EngineBinding& e) {
             e.provides("calcn");
           }).contains(fileNameOf("nosuchengine")));
+}
+
+void TestEngineBinding::failureDescriptionComesFromTheEngineThatHasOne() {
+  EngineBinding engine(QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR));
+  QVERIFY(engine.engineversion() >= 256);
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  QCOMPARE(engine.findprime(1, folder.filePath(QStringLiteral("p.txt"))), int16_t{1});
+  const QString description = engine.lastfailure();
+  QVERIFY2(description.contains(QStringLiteral("2 bits")), qPrintable(description));
+  QVERIFY(!description.contains(QLatin1Char('\0')));
+  const QString pq = folder.filePath(QStringLiteral("pq.txt"));
+  QVERIFY(writeFile(pq, "61\n53\n"));
+  QCOMPARE(engine.calcn(pq, folder.filePath(QStringLiteral("n.txt"))), int16_t{0});
+  QCOMPARE(engine.lastfailure(), QString());
+
+  // An engine from before the two entry points: no description, no version, and no failure.
+  EngineBinding older(QStringLiteral("partialengine"), QStringLiteral(PARTIAL_ENGINE_DIR));
+  QCOMPARE(older.lastfailure(), QString());
+  QCOMPARE(older.engineversion(), int16_t{0});
 }
 
 void TestEngineBinding::sonamedFileIsLoadedBeforeTheBareName() {

@@ -1,4 +1,4 @@
-/* The RSA engine: every big-integer operation of the tool, behind six entry points (and two more
+/* The RSA engine: every big-integer operation of the tool, behind six entry points (and four more
  * for callers that can use them). This header is its whole contract.
  *
  * Calls. Numbers are 16-bit signed integers passed by value; texts are zero-terminated 8-bit
@@ -146,8 +146,9 @@ ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL calcdfrome(const char* pqfile, co
  * that fails. */
 ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL findprime(int16_t bits, const char* primefile);
 
-/* Beyond the six: for callers that can show a long search and stop it, and that know when a run
- * of appends to a cipher file is over. */
+/* Beyond the six: for callers that can show a long search and stop it, that know when a run of
+ * appends to a cipher file is over, and that show why a call failed. A caller that loads the
+ * library at run time finds each by name; engineversion tells which it may expect. */
 
 /* Told how far a prime search has got: the candidates fully tested so far and the number expected
  * for this size. Called at least once a second, on the thread that called findprimeprogress
@@ -164,6 +165,23 @@ ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL findprimeprogress(int16_t bits,
  * and from then on has an emptied file fail that thread's runs. Removes the engine's watches of
  * key files; other threads' runs go on. Returns 0. */
 ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL releasefiles(void);
+/* Why the calling thread's most recent call of another entry point failed: copies its description
+ * into `buffer`, at most `size` - 1 bytes and a terminating zero (nothing where `buffer` is null
+ * or `size` is 0 or less), and returns the description's full length in bytes, so that a caller
+ * whose buffer was too small can call again with a larger one. The description is "" after a
+ * call that succeeded, and before any call; it is one English sentence without a line break, its
+ * own words in ASCII, its paths as the caller spelt them (in the caller's 8-bit encoding), naming
+ * what failed and why: a key file that cannot be read and the system's reason, the line and the
+ * text of a key file that is not a number, a number too large, n below 2 or e below 1, a character
+ * code not below n (with both values), a cipher file changed within its run and how, a key that is
+ * not the run's, an output that is one of the inputs, p or q not prime, p = q, e sharing a factor
+ * with (p-1)(q-1), a prime of fewer than 2 bits, memory or threads that ran out. A failure the
+ * engine cannot say more about may leave it "". Each thread has its own; lastfailure itself
+ * changes nothing. */
+ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL lastfailure(char* buffer, int16_t size);
+/* The library's version as major * 256 + minor: 256 (1.0) and later have every entry point of
+ * this header. */
+ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL engineversion(void);
 
 #ifdef __cplusplus
 }

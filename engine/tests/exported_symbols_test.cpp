@@ -20,6 +20,8 @@ const std::set<std::string> sixEntryPoints = {"encryptmsg", "putenter",   "decry
 const std::set<std::string> extraEntryPoints = {
     "findprimeprogress",
     "releasefiles",
+    "lastfailure",
+    "engineversion",
 };
 
 std::set<std::string> allEntryPoints() {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -18,6 +20,28 @@ TEST(GuardedCall, TurnsEveryExceptionIntoTheFailureResult) {
   EXPECT_EQ(guarded(-1, []() -> int16_t { throw std::bad_alloc(); }), -1);
   EXPECT_EQ(guarded(1, []() -> int16_t { throw 42; }), 1);
   EXPECT_EQ(guarded(1, []() -> int16_t { return 5; }), 5);
+}
+
+TEST(GuardedCall, DescribesMemoryAndThreadsThatRanOutAndEmptiesTheDescriptionAtEachCall) {
+  EXPECT_EQ(guarded(1, []() -> int16_t { throw std::bad_alloc(); }), 1);
+  EXPECT_EQ(failureDescription(), "The engine ran out of memory.");
+  EXPECT_EQ(guarded(1,
+                    []() -> int16_t {
+                      throw std::system_error(
+                          std::make_error_code(std::errc::resource_unavailable_try_again));
+                    }),
+            1);
+  EXPECT_NE(failureDescription().find("thread"), std::string_view::npos);
+  // A site's own description stands.
+  EXPECT_EQ(guarded(1,
+                    []() -> int16_t {
+                      describeFailure("Why.");
+                      throw std::bad_alloc();
+                    }),
+            1);
+  EXPECT_EQ(failureDescription(), "Why.");
+  EXPECT_EQ(guarded(1, []() -> int16_t { return 0; }), 0);
+  EXPECT_EQ(failureDescription(), "");
 }
 
 TEST(GuardedCall, HandsEveryBodyTheOneSharedState) {

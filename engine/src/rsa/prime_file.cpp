@@ -1,9 +1,11 @@
 #include "rsa/prime_file.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "drives/text_paths.h"
+#include "failures/failure_description.h"
 #include "keyfiles/key_file_writer.h"
 #include "os/cpus/allowed_cpus.h"
 #include "os/files/file_access.h"
@@ -26,7 +28,11 @@ bool folderTakesNewFiles(const std::filesystem::path& file) {
 
 PrimeFileOutcome writePrimeFile(std::int16_t bits, const char* primefile,
                                 const SearchProgress* progress) {
-  if (bits < 2) return PrimeFileOutcome::failed;
+  if (bits < 2) {
+    return failWith(PrimeFileOutcome::failed, "There is no prime of " + std::to_string(bits) +
+                                                  (bits == 1 ? " bit" : " bits") +
+                                                  ": a prime has at least 2 bits.");
+  }
   const auto text = nativePathOf(primefile);
   if (!text) return PrimeFileOutcome::failed;
   const std::filesystem::path path = drives::pathOfSystemText(*text);
