@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -155,6 +156,43 @@ class Watcher : public QObject {
 
  private:
   QWidget& window_;
+};
+
+// Runs `during` once, on the window's thread, at the first figures the progress window shows of
+// a run that has read some of its file and less than half of it: the run is then still reading,
+// with most of its engine calls ahead. The window's appearance alone does not prove that: on a
+// busy machine the run may be near its end by then. `thousandthsRead` keeps the bar's position at
+// that moment, or its first position past half when the run was never seen that early.
+class WhileReading : public QObject {
+ public:
+  explicit WhileReading(std::function<void()> during) : during_(std::move(during)) {
+    qApp->installEventFilter(this);
+  }
+  ~WhileReading() override { qApp->removeEventFilter(this); }
+  bool acted = false;
+  int thousandthsRead = -1;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    auto* progress = qobject_cast<ProgressWindow*>(receiver);
+    if (event->type() != QEvent::Show || progress == nullptr || watching_) return false;
+    // The window shows the figures on its bar from its first refresh, which follows this event.
+    watching_ = true;
+    connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged, this,
+            [this](int thousandths) {
+              if (acted || thousandthsRead >= 500 || thousandths <= 0) return;
+              thousandthsRead = thousandths;
+              if (thousandths >= 500) return;
+              acted = true;
+              // Out of the window's refresh, which is left to end first.
+              QMetaObject::invokeMethod(this, during_, Qt::QueuedConnection);
+            });
+    return false;
+  }
+
+ private:
+  std::function<void()> during_;
+  bool watching_ = false;
 };
 
 bool busyCursorShown() {
@@ -419,9 +457,9 @@ class TestWizardLongRuns : public WindowFixture {
 
   // Opens the window on the real engine and encrypts 2 MB of short lines ("big.txt") with a
   // 2048-bit key copied to `keys`: seconds of engine work. `during` runs on the window's thread
-  // `after` the last "Next >>" is clicked, while the run goes on.
-  void runRealEncryption(const QString& keys, std::chrono::milliseconds after,
-                         std::function<void()> during, const RealRunSetup& setup = {}) {
+  // while the run reads (WhileReading); a run never seen reading fails the test.
+  void runRealEncryption(const QString& keys, std::function<void()> during,
+                         const RealRunSetup& setup = {}) {
     closeWindow();
     if (setup.drives != nullptr) {
       openWindow(realEngine_, *setup.drives);
@@ -451,15 +489,19 @@ class TestWizardLongRuns : public WindowFixture {
     selectOrFail(*window_, QDir(keys).filePath(QStringLiteral("n.txt")));
     dialogs_->clear();
     dialogs_->answer(setup.output.isEmpty() ? typed("big.cipher") : setup.output);
-    QTimer::singleShot(after, window_.get(), std::move(during));
+    WhileReading reading(std::move(during));
     click(ui().cmdencstep3);
+    QVERIFY2(reading.acted,
+             qPrintable(QStringLiteral("the run was not seen reading its first half (the bar "
+                                       "first showed %1 thousandths)")
+                            .arg(reading.thousandthsRead)));
   }
 
   void realEncryptionCancelledMidway() {
     QTemporaryDir keys;
     QVERIFY(keys.isValid());
     ProgressSeen seen;
-    runRealEncryption(keys.path(), 1500ms, [&] { seen = lookAndCancel(*window_); });
+    runRealEncryption(keys.path(), [&] { seen = lookAndCancel(*window_); });
     if (QTest::currentTestFailed()) return;
 
     QVERIFY2(seen.shown, "the run ended before the progress window appeared");
@@ -502,7 +544,7 @@ class TestWizardLongRuns : public WindowFixture {
     std::unique_ptr<MountedFolder> first;
     ProgressSeen seen;
     runRealEncryption(
-        keys.path(), 1500ms,
+        keys.path(),
         [&] {
           seen = lookAtProgress(*window_);
           first = std::make_unique<MountedFolder>(rivals.first);
@@ -533,7 +575,7 @@ class TestWizardLongRuns : public WindowFixture {
     QTemporaryDir keys;
     QVERIFY(keys.isValid());
     ProgressSeen seen;
-    runRealEncryption(keys.path(), 1500ms, [&] {
+    runRealEncryption(keys.path(), [&] {
       seen = lookAtProgress(*window_);
       writeFile(native("big.txt"), bigText().replace("quick", "QUICK"));
     });
@@ -560,7 +602,7 @@ class TestWizardLongRuns : public WindowFixture {
     QVERIFY(keys.isValid());
     ProgressSeen seen;
     bool cut = false;
-    runRealEncryption(keys.path(), 1500ms, [&] {
+    runRealEncryption(keys.path(), [&] {
       seen = lookAtProgress(*window_);
       cut = QFile::resize(native("big.txt"), 100000);
     });
