@@ -11,22 +11,17 @@
 
 namespace {
 
-// The 8-bit copy of a path that the engine reads: the system's encoding (the ANSI code page on
-// Windows, UTF-8 elsewhere).
-QByteArray eightBit(const QString& text) {
-  return text.toLocal8Bit();
-}
-
-// Whether every path can be handed over as it is: a character the system's encoding lacks would
-// reach the engine as another one ("?", or a look-alike), naming another file or none. Such a path
-// is refused as the engine refuses a wrong path, with the entry point's failure status.
-bool encodable(std::initializer_list<const QString*> paths) {
-  return std::all_of(paths.begin(), paths.end(), [](const QString* path) {
-    return QString::fromLocal8Bit(eightBit(*path)) == *path;
-  });
+// Whether every path can be handed over as it is; one that cannot is refused as the engine
+// refuses a wrong path, with the entry point's failure status.
+bool encodable(std::initializer_list<const EnginePath*> paths) {
+  return std::all_of(paths.begin(), paths.end(),
+                     [](const EnginePath* path) { return path->encodable(); });
 }
 
 }  // namespace
+
+EnginePath::EnginePath(const QString& path)
+    : eightBit_(path.toLocal8Bit()), encodable_(QString::fromLocal8Bit(eightBit_) == path) {}
 
 EngineBinding::EngineBinding(QString libraryName, QString programFolder, QString libraryFolder)
     : libraryName_(std::move(libraryName)),
@@ -113,46 +108,46 @@ bool EngineBinding::provides(const char* name) {
   return slot != nullptr;
 }
 
-int16_t EngineBinding::encryptmsg(int16_t code, const QString& efile, const QString& nfile,
-                                  const QString& cipherfile) {
+int16_t EngineBinding::encryptmsg(int16_t code, const EnginePath& efile, const EnginePath& nfile,
+                                  const EnginePath& cipherfile) {
   auto* call = reinterpret_cast<decltype(&::encryptmsg)>(entryPoint("encryptmsg", encryptmsg_));
   if (!encodable({&efile, &nfile, &cipherfile})) return ENCRYPTDECRYPT_FAILED;
-  return call(code, eightBit(efile).constData(), eightBit(nfile).constData(),
-              eightBit(cipherfile).constData());
+  return call(code, efile.bytes(), nfile.bytes(),
+              cipherfile.bytes());
 }
 
-int16_t EngineBinding::putenter(const QString& cipherfile) {
+int16_t EngineBinding::putenter(const EnginePath& cipherfile) {
   auto* call = reinterpret_cast<decltype(&::putenter)>(entryPoint("putenter", putenter_));
   if (!encodable({&cipherfile})) return ENCRYPTDECRYPT_FAILED;
-  return call(eightBit(cipherfile).constData());
+  return call(cipherfile.bytes());
 }
 
-int16_t EngineBinding::decryptmsg(const QByteArray& token, const QString& dfile,
-                                  const QString& nfile) {
+int16_t EngineBinding::decryptmsg(const QByteArray& token, const EnginePath& dfile,
+                                  const EnginePath& nfile) {
   auto* call = reinterpret_cast<decltype(&::decryptmsg)>(entryPoint("decryptmsg", decryptmsg_));
   if (!encodable({&dfile, &nfile})) return ENCRYPTDECRYPT_KEY_UNREADABLE;
   const QByteArray tokenCopy(token.constData(), token.size());
-  return call(tokenCopy.constData(), eightBit(dfile).constData(), eightBit(nfile).constData());
+  return call(tokenCopy.constData(), dfile.bytes(), nfile.bytes());
 }
 
-int16_t EngineBinding::calcn(const QString& pqfile, const QString& nfile) {
+int16_t EngineBinding::calcn(const EnginePath& pqfile, const EnginePath& nfile) {
   auto* call = reinterpret_cast<decltype(&::calcn)>(entryPoint("calcn", calcn_));
   if (!encodable({&pqfile, &nfile})) return ENCRYPTDECRYPT_FAILED;
-  return call(eightBit(pqfile).constData(), eightBit(nfile).constData());
+  return call(pqfile.bytes(), nfile.bytes());
 }
 
-int16_t EngineBinding::calcdfrome(const QString& pqfile, const QString& efile,
-                                  const QString& dfile) {
+int16_t EngineBinding::calcdfrome(const EnginePath& pqfile, const EnginePath& efile,
+                                  const EnginePath& dfile) {
   auto* call = reinterpret_cast<decltype(&::calcdfrome)>(entryPoint("calcdfrome", calcdfrome_));
   if (!encodable({&pqfile, &efile, &dfile})) return ENCRYPTDECRYPT_FAILED;
-  return call(eightBit(pqfile).constData(), eightBit(efile).constData(),
-              eightBit(dfile).constData());
+  return call(pqfile.bytes(), efile.bytes(),
+              dfile.bytes());
 }
 
-int16_t EngineBinding::findprime(int16_t bits, const QString& primefile) {
+int16_t EngineBinding::findprime(int16_t bits, const EnginePath& primefile) {
   auto* call = reinterpret_cast<decltype(&::findprime)>(entryPoint("findprime", findprime_));
   if (!encodable({&primefile})) return ENCRYPTDECRYPT_FAILED;
-  return call(bits, eightBit(primefile).constData());
+  return call(bits, primefile.bytes());
 }
 
 namespace {
@@ -169,13 +164,13 @@ int ENCRYPTDECRYPT_CALL reportPrimeProgress(void* context, uint64_t tested, uint
 
 }  // namespace
 
-int16_t EngineBinding::findprimeprogress(int16_t bits, const QString& primefile,
+int16_t EngineBinding::findprimeprogress(int16_t bits, const EnginePath& primefile,
                                          const PrimeProgress& progress) {
   auto* call = reinterpret_cast<decltype(&::findprimeprogress)>(
       entryPoint("findprimeprogress", findprimeprogress_));
   if (!encodable({&primefile})) return ENCRYPTDECRYPT_FAILED;
-  if (!progress) return call(bits, eightBit(primefile).constData(), nullptr, nullptr);
-  return call(bits, eightBit(primefile).constData(), &reportPrimeProgress,
+  if (!progress) return call(bits, primefile.bytes(), nullptr, nullptr);
+  return call(bits, primefile.bytes(), &reportPrimeProgress,
               const_cast<PrimeProgress*>(&progress));
 }
 

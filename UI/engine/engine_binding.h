@@ -11,6 +11,24 @@
 
 #include "encryptdecrypt.h"
 
+// A path as the engine is handed it: its 8-bit copy in the system's encoding (the ANSI code page on
+// Windows, UTF-8 elsewhere), made once, so that a run's many calls with the same path convert
+// nothing. A character that the encoding lacks would reach the engine as another one ("?", or a
+// look-alike), naming another file or none: such a path is not encodable.
+class EnginePath {
+ public:
+  // Implicit, so that a single call takes the text of a path as readily as a path made once.
+  EnginePath(const QString& path);
+
+  bool encodable() const { return encodable_; }
+  // The zero-terminated 8-bit copy.
+  const char* bytes() const { return eightBit_.constData(); }
+
+ private:
+  QByteArray eightBit_;
+  bool encodable_;
+};
+
 class EngineBinding {
  public:
   // `libraryName` is the bare name ("encryptdecrypt"); the library is looked for in
@@ -28,19 +46,19 @@ class EngineBinding {
   // encoding (the ANSI code page on Windows); one with a character that encoding lacks is not
   // handed over, and the call answers as the engine answers a wrong path:
   // ENCRYPTDECRYPT_KEY_UNREADABLE for decryptmsg, ENCRYPTDECRYPT_FAILED for the others.
-  int16_t encryptmsg(int16_t code, const QString& efile, const QString& nfile,
-                     const QString& cipherfile);
-  int16_t putenter(const QString& cipherfile);
-  int16_t decryptmsg(const QByteArray& token, const QString& dfile, const QString& nfile);
-  int16_t calcn(const QString& pqfile, const QString& nfile);
-  int16_t calcdfrome(const QString& pqfile, const QString& efile, const QString& dfile);
-  int16_t findprime(int16_t bits, const QString& primefile);
+  int16_t encryptmsg(int16_t code, const EnginePath& efile, const EnginePath& nfile,
+                     const EnginePath& cipherfile);
+  int16_t putenter(const EnginePath& cipherfile);
+  int16_t decryptmsg(const QByteArray& token, const EnginePath& dfile, const EnginePath& nfile);
+  int16_t calcn(const EnginePath& pqfile, const EnginePath& nfile);
+  int16_t calcdfrome(const EnginePath& pqfile, const EnginePath& efile, const EnginePath& dfile);
+  int16_t findprime(int16_t bits, const EnginePath& primefile);
 
   // Told the candidates tested so far and the number expected; false asks the search to stop.
   using PrimeProgress = std::function<bool(uint64_t tested, uint64_t expected)>;
   // findprime that reports its progress and can be stopped: ENCRYPTDECRYPT_STOPPED when stopped.
   // `progress` is called on the calling thread, which waits while the engine's threads search.
-  int16_t findprimeprogress(int16_t bits, const QString& primefile, const PrimeProgress& progress);
+  int16_t findprimeprogress(int16_t bits, const EnginePath& primefile, const PrimeProgress& progress);
   // Ends the engine's run of appends and lets go of the files it holds. An engine without this
   // entry point holds nothing that needs letting go, so its absence is no failure.
   void releasefiles();

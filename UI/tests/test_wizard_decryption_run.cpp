@@ -36,8 +36,9 @@ class TestWizardDecryptionRun : public QObject {
     writeFile(native("d.txt"), textbook::dFile);
     writeFile(native("n.txt"), textbook::nFile);
     writeFile(native("out.txt"), "left from before");
-    return {driveC(native("cipher.txt")), driveC(native("d.txt")), driveC(native("n.txt")),
-            driveC(native("out.txt"))};
+    // The key files in engine form, as the wizard hands them on.
+    return {driveC(native("cipher.txt")), driveCForEngine(native("d.txt")),
+            driveCForEngine(native("n.txt")), driveC(native("out.txt"))};
   }
 
   RunOutcome run(const DecryptionFiles& files) {

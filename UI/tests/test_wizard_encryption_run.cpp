@@ -32,13 +32,14 @@ class TestWizardEncryptionRun : public QObject {
 
   QString native(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
 
-  // The run over `text`, with the files chosen as "c:\..." paths.
+  // The run over `text`, with the files chosen as "c:\..." paths, the key files in engine form
+  // as the wizard hands them on.
   EncryptionFiles filesFor(const QByteArray& text) {
     writeFile(native("plain.txt"), text);
     writeFile(native("e.txt"), textbook::eFile);
     writeFile(native("n.txt"), textbook::nFile);
-    return {driveC(native("plain.txt")), driveC(native("e.txt")), driveC(native("n.txt")),
-            driveC(native("out.txt"))};
+    return {driveC(native("plain.txt")), driveCForEngine(native("e.txt")),
+            driveCForEngine(native("n.txt")), driveC(native("out.txt"))};
   }
 
   QString encryptCall(int code) const {

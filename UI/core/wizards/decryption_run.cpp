@@ -86,7 +86,7 @@ void writeWhole(QFile& output, QByteArrayView bytes, const QString& outputPath) 
 
 // Decrypts the whole cipher file onto `text`; false on an engine failure.
 bool decryptTokens(EngineBinding& engine, CipherReader& reader, ProgressPacer& pacer,
-                   const DecryptionFiles& files, const QString& dFile, const QString& nFile,
+                   const DecryptionFiles& files, const EnginePath& dFile, const EnginePath& nFile,
                    QByteArray& text) {
   qint64 lineNumber = 1;
   qint64 tokenNumber = 0;
@@ -145,8 +145,8 @@ RunOutcome decryptFile(EngineBinding& engine, const drives::DriveTable& table,
                           {files.dFile, QStringLiteral("the file holding d")},
                           {files.nFile, QStringLiteral("the file holding n")}},
                          table);
-  const QString dFile = enginePath(files.dFile);
-  const QString nFile = enginePath(files.nFile);
+  const EnginePath dFile(files.dFile);
+  const EnginePath nFile(files.nFile);
 
   // Declared first so that it is closed last, after the cipher file; opened after it.
   std::optional<RunOutput> output;

@@ -17,8 +17,8 @@ class EngineBinding;
 
 struct DecryptionFiles {
   QString source;  // the cipher file, as chosen
-  QString dFile;   // the file holding d
-  QString nFile;   // the file holding n
+  QString dFile;   // the file holding d, in engine form
+  QString nFile;   // the file holding n, in engine form
   QString output;  // the decrypted text file, as typed
 };
 

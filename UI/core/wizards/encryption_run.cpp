@@ -14,9 +14,9 @@ namespace {
 
 RunOutcome encryptLines(EngineBinding& engine, const drives::DriveTable& table,
                         const EncryptionFiles& files, const RunProgress* progress) {
-  const QString eFile = enginePath(files.eFile);
-  const QString nFile = enginePath(files.nFile);
-  const QString cipherFile = enginePath(files.output);
+  const EnginePath eFile(files.eFile);
+  const EnginePath nFile(files.nFile);
+  const EnginePath cipherFile(enginePath(files.output));
 
   QFile source(nativeFileName(files.source, table));
   if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -63,9 +63,6 @@ RunOutcome encryptFile(EngineBinding& engine, const drives::DriveTable& table,
                           {files.eFile, QStringLiteral("the file holding e")},
                           {files.nFile, QStringLiteral("the file holding n")}},
                          table);
-  if (files.output.isEmpty()) {
-    throw RuntimeFailure(QStringLiteral("The output file could not be created: no path was given"));
-  }
   // Held, and so locked against other runs, while the engine appends to it by its path.
   RunOutput output(files.output, nativeFileName(files.output, table));
   try {

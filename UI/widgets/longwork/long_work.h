@@ -16,17 +16,13 @@
 // RuntimeFailure saying it was cancelled, a prime search returns ENCRYPTDECRYPT_STOPPED). A close
 // asked for during the work is carried out once the work has stopped, before runLongWork returns.
 //
-// Wiring a wizard run, for example:
+// A command that runs long work through the LongWorkRunner interface of the core gets this from
+// WindowWorkRunner (longwork/window_work_runner.h). Called directly, for example:
 //
-//   const RunOutcome outcome = runLongWork(
-//       window, {QStringLiteral("Encryption"), QStringLiteral("Encrypting %1").arg(name),
-//                ProgressShown::bytes, Stopping::cancellable},
-//       [&](ProgressSink& sink) {
-//         return encryptFile(engine, table, files,
-//                            /* observer */ [&](uint64_t read, uint64_t size) {
-//                              sink.reportBytes(read, size); },
-//                            /* cancellation check */ [&] { return sink.cancelRequested(); });
-//       });
+//   const int16_t result = runLongWork(
+//       window, {QStringLiteral("Calculate n"), QStringLiteral("Calculating n"),
+//                ProgressShown::busyOnly, Stopping::notCancellable},
+//       [&](ProgressSink&) { return engine.calcn(pqfile, nfile); });
 //
 // The engine's entry points that the work calls must be resolved on the window's thread first
 // (EngineBinding::resolve), as the loader is not used from the worker.
@@ -39,26 +35,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "longwork/long_work_runner.h"
 #include "longwork/progress_sink.h"
 
 class QWidget;
-
-// Which figures the work reports through its sink, and so what the progress window shows.
-enum class ProgressShown {
-  bytes,       // bytes read of the file's size, with a bar
-  candidates,  // prime candidates tested of the number expected, with a bar
-  busyOnly     // no figures: a bar that shows it is busy, and the elapsed time
-};
-
-// Whether the work polls for Cancel. Work that cannot stop part way shows a disabled Cancel.
-enum class Stopping { cancellable, notCancellable };
-
-struct LongWork {
-  QString title;  // the progress window's title
-  QString what;   // what is being done: "Encrypting notes.txt"
-  ProgressShown shown = ProgressShown::busyOnly;
-  Stopping stopping = Stopping::notCancellable;
-};
 
 // How long work runs before the progress window appears: a second, unless set otherwise (tests
 // shorten it so that they need not wait for it).

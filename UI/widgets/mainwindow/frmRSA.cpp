@@ -21,8 +21,10 @@
 #include "keyboard/keyboard_rules.h"
 #include "keytools/key_tools.h"
 #include "layout/twips.h"
-#include "wizards/decryption_wizard.h"
-#include "wizards/encryption_wizard.h"
+#include "longwork/window_work_runner.h"
+#include "wizards/decryption_flow.h"
+#include "wizards/encryption_flow.h"
+#include "wizards/wizard_screen_view.h"
 
 namespace {
 
@@ -181,21 +183,17 @@ void frmRSA::buildMenus() {
 void frmRSA::buildConcerns() {
   chooser_ = std::make_unique<FileChooser>(FileChooser::Elements{drvlist, dirlist, filelist},
                                            dialogs_, [this] { cmdreset_Click(); });
-  keyTools_ = std::make_unique<KeyTools>(dialogs_, engine_, *this);
-  const WizardContext wizardContext{dialogs_,
-                                    engine_,
-                                    driveTable_,
-                                    *chooser_,
-                                    frameselfile,
-                                    cmdgo,
-                                    txtfile,
-                                    framedecfile,
-                                    [this] { Form_Load(); },
-                                    [this] { cmdreset_Click(); }};
-  encryption_ = std::make_unique<EncryptionWizard>(wizardContext,
-                                                   NextButtons{cmdencstep2, cmdencstep3}, paths_);
-  decryption_ = std::make_unique<DecryptionWizard>(wizardContext,
-                                                   NextButtons{cmddecstep2, cmddecstep3}, paths_);
+  runner_ = std::make_unique<WindowWorkRunner>(*this);
+  keyTools_ = std::make_unique<KeyTools>(dialogs_, engine_, *runner_);
+  screenView_ = std::make_unique<WizardScreenView>(
+      WizardScreenView::Elements{frameselfile, cmdgo, txtfile, framedecfile, cmdencstep2,
+                                 cmdencstep3, cmddecstep2, cmddecstep3},
+      screen_, *chooser_, [this] { Form_Load(); }, [this] { cmdreset_Click(); });
+  const WizardParts parts{dialogs_, engine_, *runner_, driveTable_, *screenView_, screen_};
+  encryption_ = std::make_unique<EncryptionFlow>(
+      parts, WizardPaths{paths_.encsrcfile, paths_.enckeyfile, paths_.encnfile});
+  decryption_ = std::make_unique<DecryptionFlow>(
+      parts, WizardPaths{paths_.decsrcfile, paths_.deckeyfile, paths_.decnfile});
   infoWindows_ = std::make_unique<InfoWindows>(*this);
 }
 

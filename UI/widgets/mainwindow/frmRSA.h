@@ -1,8 +1,9 @@
 #pragma once
 // The main window: file chooser, choice of operation, the wizards' "Next >>" buttons, the display
 // of decrypted text, Reset and Exit, and the menus. It owns the elements and the wizards' paths;
-// each handler hands the work to its concern: the file chooser (filechooser/), the wizards
-// (wizards/), the key tools (keytools/) and the information windows (info/).
+// each handler hands the work to its concern: the file chooser (filechooser/), the wizards' flows
+// of the core, whose screen the window shows (wizards/), the key tools of the core (keytools/) and
+// the information windows (info/).
 
 #include <QMainWindow>
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include "drives/drive_table.h"
 #include "wizards/chosen_paths.h"
+#include "wizards/wizard_screen.h"
 
 class QAction;
 class QGroupBox;
@@ -24,12 +26,14 @@ class FolderList;
 class FileList;
 class Dialogs;
 class EngineBinding;
-class DecryptionWizard;
-class EncryptionWizard;
+class DecryptionFlow;
+class EncryptionFlow;
 class FileChooser;
 class InfoWindows;
 class KeyTools;
 class Twips;
+class WindowWorkRunner;
+class WizardScreenView;
 
 class frmRSA : public QMainWindow {
   Q_OBJECT
@@ -46,6 +50,8 @@ class frmRSA : public QMainWindow {
   // The wizards' choices so far; only Reset clears them.
   const ChosenPaths& paths() const { return paths_; }
   ChosenPaths& paths() { return paths_; }
+  // What the window shows of the wizards, as their flows have left it.
+  const WizardScreen& wizardScreen() const { return screen_; }
   // The drives as the window sees them now; a copy, since the table follows the mounts.
   drives::DriveTable driveTable() const { return driveTable_; }
 
@@ -92,6 +98,7 @@ class frmRSA : public QMainWindow {
   EngineBinding& engine_;
   drives::DriveTable driveTable_;
   ChosenPaths paths_;
+  WizardScreen screen_;
 
   // Elements, in tab order.
   DriveList* drvlist = nullptr;
@@ -127,8 +134,10 @@ class frmRSA : public QMainWindow {
   QAction* mnuabouthelp = nullptr;
 
   std::unique_ptr<FileChooser> chooser_;
+  std::unique_ptr<WindowWorkRunner> runner_;
   std::unique_ptr<KeyTools> keyTools_;
-  std::unique_ptr<EncryptionWizard> encryption_;
-  std::unique_ptr<DecryptionWizard> decryption_;
+  std::unique_ptr<WizardScreenView> screenView_;
+  std::unique_ptr<EncryptionFlow> encryption_;
+  std::unique_ptr<DecryptionFlow> decryption_;
   std::unique_ptr<InfoWindows> infoWindows_;
 };

@@ -4,8 +4,8 @@
 #include "info/info_windows.h"
 #include "keytools/key_tools.h"
 #include "mainwindow/frmRSA.h"
-#include "wizards/decryption_wizard.h"
-#include "wizards/encryption_wizard.h"
+#include "wizards/decryption_flow.h"
+#include "wizards/encryption_flow.h"
 #include "wizards/go_button.h"
 
 void frmRSA::drvlist_Change() {

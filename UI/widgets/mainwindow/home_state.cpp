@@ -1,27 +1,20 @@
 // Start-up's home state, Reset, Exit and the menu items that forward to them.
 
-#include <QGroupBox>
-#include <QPushButton>
-
 #include "dialogs/dialogs.h"
-#include "display/decrypted_text_view.h"
 #include "filechooser/file_chooser.h"
 #include "mainwindow/frmRSA.h"
+#include "wizards/wizard_screen_view.h"
 
 void frmRSA::Form_Load() {
   chooser_->showHome();
-  cmddecstep2->hide();
-  cmddecstep3->hide();
-  cmdencstep2->hide();
-  cmdencstep3->hide();
-  cmdgo->setEnabled(true);
-  frameselfile->setTitle(QStringLiteral("Select File to encrypt/decrypt"));
+  screen_.home();
+  screenView_->showScreen();
 }
 
 void frmRSA::cmdreset_Click() {
   Form_Load();
-  txtfile->hide();
-  framedecfile->hide();
+  screen_.decryptedTextShown = false;
+  screenView_->showScreen();
   encstep(0);
   decstep(0);
 }

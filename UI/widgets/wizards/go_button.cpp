@@ -3,11 +3,10 @@
 #include <QRadioButton>
 
 #include "dialogs/dialogs.h"
-#include "wizards/decryption_wizard.h"
-#include "wizards/encryption_wizard.h"
+#include "wizards/wizard_flow.h"
 
 void startChosenWizard(const std::array<QRadioButton*, 2>& optencdec, Dialogs& dialogs,
-                       EncryptionWizard& encryption, DecryptionWizard& decryption) {
+                       WizardFlow& encryption, WizardFlow& decryption) {
   if (optencdec[0]->isChecked()) {
     encryption.step(1);
   } else if (optencdec[1]->isChecked()) {

@@ -3,10 +3,9 @@
 
 #include <array>
 
-class DecryptionWizard;
 class Dialogs;
-class EncryptionWizard;
 class QRadioButton;
+class WizardFlow;
 
 void startChosenWizard(const std::array<QRadioButton*, 2>& optencdec, Dialogs& dialogs,
-                       EncryptionWizard& encryption, DecryptionWizard& decryption);
+                       WizardFlow& encryption, WizardFlow& decryption);

@@ -6,8 +6,8 @@
 #include "keytools/key_tool_work.h"
 #include "keytools/number_of_bits.h"
 
-KeyTools::KeyTools(Dialogs& dialogs, EngineBinding& engine, QWidget& window)
-    : dialogs_(dialogs), engine_(engine), window_(window) {}
+KeyTools::KeyTools(Dialogs& dialogs, EngineBinding& engine, LongWorkRunner& runner)
+    : dialogs_(dialogs), engine_(engine), runner_(runner) {}
 
 void KeyTools::calculateN() {
   trapFailure(dialogs_, QStringLiteral("Calculate n"), MessageIcon::information, [this] {
@@ -20,10 +20,11 @@ void KeyTools::calculateN() {
                          QStringLiteral("Input n file"));
     if (nfile.isEmpty()) return;
 
-    const int16_t result = runKeyToolCall(window_, engine_, "calcn", QStringLiteral("Calculate n"),
-                                          QStringLiteral("Calculating n"),
-                                          [&] { return engine_.calcn(pqfile, nfile); });
-    if (result == 0) {
+    const std::optional<int16_t> result =
+        runKeyToolCall(runner_, engine_, "calcn", QStringLiteral("Calculate n"),
+                       QStringLiteral("Calculating n"), [&] { return engine_.calcn(pqfile, nfile); });
+    if (!result) return;
+    if (*result == 0) {
       dialogs_.showMessage(QStringLiteral("n successfully calculated and stored"),
                            QStringLiteral("n calculated"), MessageIcon::information);
     } else {
@@ -48,11 +49,12 @@ void KeyTools::findDFromE() {
     if (dfile.isEmpty()) return;
 
     // The engine takes the p,q file first, although the user is asked for e first.
-    const int16_t result =
-        runKeyToolCall(window_, engine_, "calcdfrome", QStringLiteral("Find d from e"),
+    const std::optional<int16_t> result =
+        runKeyToolCall(runner_, engine_, "calcdfrome", QStringLiteral("Find d from e"),
                        QStringLiteral("Calculating d from e"),
                        [&] { return engine_.calcdfrome(pqfile, efile, dfile); });
-    if (result == 0) {
+    if (!result) return;
+    if (*result == 0) {
       dialogs_.showMessage(QStringLiteral("d successfully calculated and stored"),
                            QStringLiteral("d calculation complete"), MessageIcon::information);
     } else {
@@ -79,7 +81,7 @@ void KeyTools::generatePrime() {
         QStringLiteral("Input prime file"));
 
     // A search stopped by Cancel wrote nothing and ends quietly, as a cancelled prompt does.
-    const std::optional<int16_t> result = searchPrime(window_, engine_, bits, primefile);
+    const std::optional<int16_t> result = searchPrime(runner_, engine_, bits, primefile);
     if (!result) return;
     if (*result == 0) {
       dialogs_.showMessage(QStringLiteral("Prime number successfully generated and stored"),

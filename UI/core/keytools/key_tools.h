@@ -1,18 +1,18 @@
 #pragma once
-// File > "Calulate &n", "&Find d from e" and "Generate &prime": each asks for its inputs, makes one
-// engine call with them and reports the outcome. None of them touches the window's elements or
+// The key tools of the File menu, "Calulate &n", "&Find d from e" and "Generate &prime": each asks
+// for its inputs through the dialogs, makes one engine call with them and reports the outcome. None of them touches the window's elements or
 // the wizards' path variables, so they may run in the middle of a wizard.
 //
 // Paths go to the engine exactly as typed: unlike the wizards, the key tools replace no "\".
 
 class Dialogs;
 class EngineBinding;
-class QWidget;
+class LongWorkRunner;
 
 class KeyTools {
  public:
-  // `window` waits, busy, while an engine call runs.
-  KeyTools(Dialogs& dialogs, EngineBinding& engine, QWidget& window);
+  // Each engine call runs as long work of `runner`.
+  KeyTools(Dialogs& dialogs, EngineBinding& engine, LongWorkRunner& runner);
 
   // n = p * q from a p,q file.
   void calculateN();
@@ -24,5 +24,5 @@ class KeyTools {
  private:
   Dialogs& dialogs_;
   EngineBinding& engine_;
-  QWidget& window_;
+  LongWorkRunner& runner_;
 };
