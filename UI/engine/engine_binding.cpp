@@ -112,8 +112,7 @@ int16_t EngineBinding::encryptmsg(int16_t code, const EnginePath& efile, const E
                                   const EnginePath& cipherfile) {
   auto* call = reinterpret_cast<decltype(&::encryptmsg)>(entryPoint("encryptmsg", encryptmsg_));
   if (!encodable({&efile, &nfile, &cipherfile})) return ENCRYPTDECRYPT_FAILED;
-  return call(code, efile.bytes(), nfile.bytes(),
-              cipherfile.bytes());
+  return call(code, efile.bytes(), nfile.bytes(), cipherfile.bytes());
 }
 
 int16_t EngineBinding::putenter(const EnginePath& cipherfile) {
@@ -140,8 +139,7 @@ int16_t EngineBinding::calcdfrome(const EnginePath& pqfile, const EnginePath& ef
                                   const EnginePath& dfile) {
   auto* call = reinterpret_cast<decltype(&::calcdfrome)>(entryPoint("calcdfrome", calcdfrome_));
   if (!encodable({&pqfile, &efile, &dfile})) return ENCRYPTDECRYPT_FAILED;
-  return call(pqfile.bytes(), efile.bytes(),
-              dfile.bytes());
+  return call(pqfile.bytes(), efile.bytes(), dfile.bytes());
 }
 
 int16_t EngineBinding::findprime(int16_t bits, const EnginePath& primefile) {
@@ -170,8 +168,7 @@ int16_t EngineBinding::findprimeprogress(int16_t bits, const EnginePath& primefi
       entryPoint("findprimeprogress", findprimeprogress_));
   if (!encodable({&primefile})) return ENCRYPTDECRYPT_FAILED;
   if (!progress) return call(bits, primefile.bytes(), nullptr, nullptr);
-  return call(bits, primefile.bytes(), &reportPrimeProgress,
-              const_cast<PrimeProgress*>(&progress));
+  return call(bits, primefile.bytes(), &reportPrimeProgress, const_cast<PrimeProgress*>(&progress));
 }
 
 void EngineBinding::releasefiles() {

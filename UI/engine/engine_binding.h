@@ -58,7 +58,8 @@ class EngineBinding {
   using PrimeProgress = std::function<bool(uint64_t tested, uint64_t expected)>;
   // findprime that reports its progress and can be stopped: ENCRYPTDECRYPT_STOPPED when stopped.
   // `progress` is called on the calling thread, which waits while the engine's threads search.
-  int16_t findprimeprogress(int16_t bits, const EnginePath& primefile, const PrimeProgress& progress);
+  int16_t findprimeprogress(int16_t bits, const EnginePath& primefile,
+                            const PrimeProgress& progress);
   // Ends the engine's run of appends and lets go of the files it holds. An engine without this
   // entry point holds nothing that needs letting go, so its absence is no failure.
   void releasefiles();

@@ -26,16 +26,15 @@ std::optional<int16_t> searchPrime(LongWorkRunner& runner, EngineBinding& engine
   }
   int16_t result = 0;
   bool stoppedOnRequest = false;
-  const bool finished =
-      runner.run({title, what, ProgressShown::candidates, Stopping::cancellable},
-                 [&](ProgressSink& sink) {
-                   result = engine.findprimeprogress(
-                       bits, primefile, [&sink](uint64_t tested, uint64_t expected) {
-                         sink.reportCandidates(tested, expected);
-                         return !sink.cancelRequested();
-                       });
-                   stoppedOnRequest = result == ENCRYPTDECRYPT_STOPPED && sink.cancelRequested();
-                 });
+  const bool finished = runner.run(
+      {title, what, ProgressShown::candidates, Stopping::cancellable}, [&](ProgressSink& sink) {
+        result =
+            engine.findprimeprogress(bits, primefile, [&sink](uint64_t tested, uint64_t expected) {
+              sink.reportCandidates(tested, expected);
+              return !sink.cancelRequested();
+            });
+        stoppedOnRequest = result == ENCRYPTDECRYPT_STOPPED && sink.cancelRequested();
+      });
   if (!finished || stoppedOnRequest) return std::nullopt;
   return result;
 }

@@ -20,9 +20,9 @@ void KeyTools::calculateN() {
                          QStringLiteral("Input n file"));
     if (nfile.isEmpty()) return;
 
-    const std::optional<int16_t> result =
-        runKeyToolCall(runner_, engine_, "calcn", QStringLiteral("Calculate n"),
-                       QStringLiteral("Calculating n"), [&] { return engine_.calcn(pqfile, nfile); });
+    const std::optional<int16_t> result = runKeyToolCall(
+        runner_, engine_, "calcn", QStringLiteral("Calculate n"), QStringLiteral("Calculating n"),
+        [&] { return engine_.calcn(pqfile, nfile); });
     if (!result) return;
     if (*result == 0) {
       dialogs_.showMessage(QStringLiteral("n successfully calculated and stored"),

@@ -1,7 +1,8 @@
 #pragma once
 // The key tools of the File menu, "Calulate &n", "&Find d from e" and "Generate &prime": each asks
-// for its inputs through the dialogs, makes one engine call with them and reports the outcome. None of them touches the window's elements or
-// the wizards' path variables, so they may run in the middle of a wizard.
+// for its inputs through the dialogs, makes one engine call with them and reports the outcome. None
+// of them touches the window's elements or the wizards' path variables, so they may run in the
+// middle of a wizard.
 //
 // Paths go to the engine exactly as typed: unlike the wizards, the key tools replace no "\".
 

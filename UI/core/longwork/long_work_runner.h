@@ -36,8 +36,7 @@ class LongWorkRunner {
   // Runs `work` to its end, telling it through the sink whether the user asked it to stop; raises
   // here what `work` raised. False when the program ends meanwhile (its window was closed during
   // the work): the command then ends without a word, and a failure of the work is dropped with it.
-  virtual bool run(const LongWork& description,
-                   const std::function<void(ProgressSink&)>& work) = 0;
+  virtual bool run(const LongWork& description, const std::function<void(ProgressSink&)>& work) = 0;
 
   // Runs `call` on the thread that called run(), while the work waits for it, and raises in the
   // work what `call` raised: the work hands over what the caller's side shows.

@@ -3,14 +3,14 @@
 #include "wizards/decryption_run.h"
 
 DecryptionFlow::DecryptionFlow(const WizardParts& parts, WizardPaths paths)
-    : WizardFlow(parts, paths, parts.screen.decryption,
-                 {QStringLiteral("Decryption error"),
-                  QStringLiteral("Select file containing decryption key"),
-                  QStringLiteral("Now select file containing decryption key and click Next"),
-                  false, EmptyOutput::endsTheStep, QStringLiteral("Decryption"),
-                  QStringLiteral("Decrypting %1"), QStringLiteral("Decrypt message"),
-                  QStringLiteral("File successfully decrypted"),
-                  QStringLiteral("Decryption complete")}) {}
+    : WizardFlow(
+          parts, paths, parts.screen.decryption,
+          {QStringLiteral("Decryption error"),
+           QStringLiteral("Select file containing decryption key"),
+           QStringLiteral("Now select file containing decryption key and click Next"), false,
+           EmptyOutput::endsTheStep, QStringLiteral("Decryption"), QStringLiteral("Decrypting %1"),
+           QStringLiteral("Decrypt message"), QStringLiteral("File successfully decrypted"),
+           QStringLiteral("Decryption complete")}) {}
 
 std::optional<RunOutcome> DecryptionFlow::run(const QString& output) {
   const DecryptionFiles files{paths().srcfile, paths().keyfile, paths().nfile, output};

@@ -25,8 +25,9 @@ inline constexpr qsizetype longestEncryptedLine = 32767;
 // Creates the output file empty, then encrypts. The run holds the output file to its end, so that
 // another run to the same file fails ("... is being written by another run") before it empties
 // it. The engine gets the key files as given and the output in its engine form, each converted to
-// the engine's 8-bit text once for the whole run; the files themselves are opened through `table`. `progress`, where given, hears how much of the source file has been
-// read and can cancel the run; a cancelled run removes its output file, which holds only part of
-// the text. Any other failure leaves what was appended.
+// the engine's 8-bit text once for the whole run; the files themselves are opened through `table`.
+// `progress`, where given, hears how much of the source file has been read and can cancel the run;
+// a cancelled run removes its output file, which holds only part of the text. Any other failure
+// leaves what was appended.
 RunOutcome encryptFile(EngineBinding& engine, const drives::DriveTable& table,
                        const EncryptionFiles& files, const RunProgress* progress = nullptr);

@@ -27,8 +27,7 @@ WizardFlow::WizardFlow(const WizardParts& parts, WizardPaths paths, NextSteps& n
     : parts_(parts), paths_(paths), next_(next), texts_(std::move(texts)), dialogs_(parts_) {}
 
 void WizardFlow::step(short step) {
-  if (trapFailure(dialogs_, texts_.errorTitle, MessageIcon::exclamation,
-                  [&] { takeStep(step); })) {
+  if (trapFailure(dialogs_, texts_.errorTitle, MessageIcon::exclamation, [&] { takeStep(step); })) {
     parts_.window.reset();
   }
   parts_.window.showScreen();

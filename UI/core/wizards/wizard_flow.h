@@ -51,8 +51,8 @@ struct WizardTexts {
   // Encryption hides the decrypted text at each of steps 1 to 3, decryption at step 1 only.
   bool hidesTextAtEveryStep = false;
   EmptyOutput emptyOutput = EmptyOutput::endsTheStep;
-  QString progressTitle;  // the progress window's title: "Encryption"
-  QString doing;          // what the run does, with the source's name: "Encrypting %1"
+  QString progressTitle;       // the progress window's title: "Encryption"
+  QString doing;               // what the run does, with the source's name: "Encrypting %1"
   QString engineFailureTitle;  // the title of "Wrong file path": "Encrypt message"
   QString successText;         // "File successfully encrypted"
   QString successTitle;        // "Encryption complete"
