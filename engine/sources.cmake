@@ -42,6 +42,7 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/system_file_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/working_folder_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems_windows.cpp
@@ -58,6 +59,7 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/system_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/working_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems.cpp
@@ -120,6 +122,7 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/tests/prime_findprime_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/prime_findprimeprogress_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/prime_search_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/relative_paths_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/resource_limits_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/scoped_mount.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/stale_keys_test.cpp

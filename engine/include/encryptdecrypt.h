@@ -57,9 +57,10 @@
  * Held between calls. Within a line a thread's cipher file stays open, from encryptmsg to the
  * next putenter (which closes it), releasefiles or the thread's end; between lines nothing of it
  * is held. Key files are opened and closed within each call. For the life of the process the
- * engine holds one inotify instance and /proc/self/mountinfo, and keeps inotify watches on the
- * paths of the key files it has read and of the cipher files of its runs (watches never keep a
- * volume from being unmounted). So a volume can be unmounted once a line has ended.
+ * engine holds one inotify instance, /proc/self/mountinfo and an epoll set over both, and keeps
+ * inotify watches on the paths of the key files it has read and of the cipher files of its runs
+ * (watches never keep a volume from being unmounted). So a volume can be unmounted once a line
+ * has ended.
  *
  * Threads. findprime, findprimeprogress and calcdfrome (which proves p and q prime) search on as
  * many threads as the process may use processors; all have ended when the call returns. No other

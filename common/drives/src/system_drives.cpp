@@ -134,4 +134,9 @@ std::filesystem::path resolveOnSystem(std::string_view path) {
   return resolve(path, letter == 0 || letter == 'c' ? rootOnly : DriveTable::system());
 }
 
+bool followsMounts(std::string_view path) {
+  const char letter = driveLetterOf(path);
+  return letter != 0 && letter != 'c';
+}
+
 }  // namespace drives

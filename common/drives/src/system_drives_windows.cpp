@@ -57,4 +57,8 @@ std::filesystem::path resolveOnSystem(std::string_view path) {
   return pathOfSystemText(path);
 }
 
+bool followsMounts(std::string_view) {
+  return false;
+}
+
 }  // namespace drives

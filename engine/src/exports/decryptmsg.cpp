@@ -6,11 +6,10 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL decryptmsg(const char*
                                                                      const char* dfile,
                                                                      const char* nfile) {
   return engine::guarded(ENCRYPTDECRYPT_KEY_UNREADABLE, [&](engine::EngineState& state) -> int16_t {
-    const auto dPath = state.paths().of(dfile);
-    const auto nPath = state.paths().of(nfile);
-    if (!dPath || !nPath) return ENCRYPTDECRYPT_KEY_UNREADABLE;
-    const auto d = state.keyFiles().load(*dPath);
-    const auto n = state.keyFiles().load(*nPath);
+    const auto paths = state.paths().of<2>({dfile, nfile});
+    if (!paths) return ENCRYPTDECRYPT_KEY_UNREADABLE;
+    const auto d = state.keyFiles().load((*paths)[0]);
+    const auto n = state.keyFiles().load((*paths)[1]);
     // The key comes first: a wrong path is reported as such even for a damaged token.
     const engine::Decryption result =
         state.decryptor().decrypt(token == nullptr ? std::string_view() : token, d, n);

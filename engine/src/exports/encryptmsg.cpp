@@ -9,17 +9,16 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t cod
                                                                      const char* nfile,
                                                                      const char* cipherfile) {
   return engine::guarded(ENCRYPTDECRYPT_FAILED, [&](engine::EngineState& state) -> int16_t {
-    const auto ePath = state.paths().of(efile);
-    const auto nPath = state.paths().of(nfile);
-    const auto cipherPath = state.paths().of(cipherfile);
-    if (!ePath || !nPath || !cipherPath) return ENCRYPTDECRYPT_FAILED;
-    auto e = state.keyFiles().load(*ePath);
-    auto n = state.keyFiles().load(*nPath);
+    const auto paths = state.paths().of<3>({efile, nfile, cipherfile});
+    if (!paths) return ENCRYPTDECRYPT_FAILED;
+    const auto& [ePath, nPath, cipherPath] = *paths;
+    auto e = state.keyFiles().load(ePath);
+    auto n = state.keyFiles().load(nPath);
     const auto token = state.encryptor().tokenWithSeparator(code, e, n);
     // Appended to, the e file or the n file would be lost.
-    const std::array<const char*, 2> inputs{ePath->c_str(), nPath->c_str()};
+    const std::array<const char*, 2> inputs{ePath.c_str(), nPath.c_str()};
     const engine::RunKey key{std::move(e), std::move(n)};
-    if (!token || !state.cipherFiles().append(cipherfile, *cipherPath, *token,
+    if (!token || !state.cipherFiles().append(cipherfile, cipherPath, *token,
                                               engine::Hold::keepOpen, inputs, &key)) {
       return ENCRYPTDECRYPT_FAILED;
     }

@@ -18,14 +18,15 @@ KeyFileCache::Identity KeyFileCache::identityOf(const FileStatus& status) {
 std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
   std::lock_guard lock(mutex_);
   auto found = std::find_if(entries_.begin(), entries_.end(),
-                            [&](const Entry& entry) { return entry.path == name; });
+                            [&](const auto& entry) { return entry->path == name; });
   if (found != entries_.end()) std::rotate(entries_.begin(), found, found + 1);
   const bool known = found != entries_.end();
-  if (known && entries_.front().watch.intact()) return entries_.front().numbers;
+  if (known && entries_.front()->watch.intact()) return entries_.front()->numbers;
 
   if (!known) {
     if (entries_.size() == capacity_) entries_.pop_back();
-    entries_.insert(entries_.begin(), Entry{name, {}, true, false, {}, nullptr, {}});
+    entries_.insert(entries_.begin(),
+                    std::make_unique<Entry>(Entry{name, {}, true, false, {}, nullptr, {}}));
   }
   try {
     return checkFront(name, known);
@@ -38,7 +39,7 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
 }
 
 std::shared_ptr<const KeyNumbers> KeyFileCache::checkFront(const std::string& name, bool known) {
-  Entry& entry = entries_.front();
+  Entry& entry = *entries_.front();
   if (entry.watch.opened()) {
     entry.checkedAtEveryUse = true;
     entry.watch = PathWatch();
@@ -61,7 +62,7 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::checkFront(const std::string& na
 
 void KeyFileCache::watchFront() {
   if (watcher_ == nullptr) return;
-  Entry& entry = entries_.front();
+  Entry& entry = *entries_.front();
   entry.watch = watcher_->watch(entry.path, WatchedFor::contents);
 }
 
@@ -74,7 +75,7 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& p
   const SystemFile opened = openKeyFile(drives::pathOfSystemText(path));
   if (watchable) watchFront();
   std::optional<KeyFileText> file = readKeyFileText(opened);
-  Entry& entry = entries_.front();
+  Entry& entry = *entries_.front();
   const std::optional<FileStatus> atPath =
       file ? statusAt(path.c_str(), Times::skipped) : std::nullopt;
   if (!atPath) {
@@ -116,9 +117,9 @@ bool KeyFileCache::isRacy(const Identity& identity, std::chrono::system_clock::t
 
 void KeyFileCache::letGo() {
   std::lock_guard lock(mutex_);
-  for (Entry& entry : entries_) {
-    entry.watch = PathWatch();
-    entry.checkedAtEveryUse = false;
+  for (const auto& entry : entries_) {
+    entry->watch = PathWatch();
+    entry->checkedAtEveryUse = false;
   }
 }
 

@@ -87,7 +87,8 @@ class KeyFileCache {
   const Clock clock_;
   PathWatcher* const watcher_;
   mutable std::mutex mutex_;
-  std::vector<Entry> entries_;  // most recently used first
+  // Most recently used first; each entry stays where it is in memory as the order changes.
+  std::vector<std::unique_ptr<Entry>> entries_;
 };
 
 }  // namespace engine

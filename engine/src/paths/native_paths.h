@@ -8,26 +8,70 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <vector>
+
+#include "os/notices/path_watcher.h"
 
 namespace engine {
 
 // nullopt for a null pointer, which is a failure of the call rather than a crash.
 std::optional<std::string> nativePathOf(const char* argument);
 
-// The same mapping for the calls made once per character or token. Drive "c:" always stands for
-// the root, so its mappings are kept: the program names the same few files on every call of a run.
-// Other letters follow the mounts and are mapped afresh.
+// The same mapping for the calls made once per character or token, which name the same few files
+// on every call of a run: each mapping is kept, and checked at each use against only what can
+// have changed it. Drive "c:" and native paths map alike for ever; another letter stands for its
+// volume until the mounts change. A relative path becomes the absolute path under the working
+// folder, so that its files can be watched as any other, for as long as the working folder keeps
+// its name and the mounts do not change (a mount over it would hide it from its absolute name);
+// where that cannot be told, it stays relative.
 class NativePaths {
  public:
-  std::optional<std::string> of(const char* argument);
+  // The watcher tells when the mounts change; without one, or one that cannot tell, other letters
+  // are mapped afresh at each use and relative paths stay relative. It must outlive this.
+  explicit NativePaths(PathWatcher* watcher = nullptr) : watcher_(watcher) {}
+
+  // nullopt when any argument is a null pointer.
+  template <std::size_t count>
+  std::optional<std::array<std::string, count>> of(
+      const std::array<const char*, count>& arguments) {
+    std::array<std::string, count> natives;
+    std::lock_guard lock(mutex_);
+    Checks checks;
+    for (std::size_t index = 0; index < count; ++index) {
+      if (arguments[index] == nullptr) return std::nullopt;
+      natives[index] = nativeOf(arguments[index], checks);
+    }
+    return natives;
+  }
 
  private:
+  struct Mapping {
+    std::string text;
+    std::string native;
+    bool followsMounts = false;
+    std::uint64_t mountChanges = 0;  // as the watcher counted them when it was made
+    std::string workingFolder;       // the name it was made under; empty where it was not relative
+  };
+  // What the mappings of one call depend on, each looked at once and only where needed.
+  struct Checks {
+    std::optional<std::optional<std::uint64_t>> mountChanges;
+    std::optional<std::optional<std::string>> workingFolder;
+  };
+
+  std::string nativeOf(std::string_view text, Checks& checks);
+  bool current(const Mapping& mapping, Checks& checks);
+  Mapping mapped(std::string_view text, Checks& checks);
+  std::optional<std::uint64_t> mountChanges(Checks& checks);
+  const std::optional<std::string>& workingFolder(Checks& checks);
+
+  PathWatcher* const watcher_;
   std::mutex mutex_;
-  std::array<std::pair<std::string, std::string>, 8> driveC_;
+  std::vector<Mapping> mappings_;  // a few, replaced in turn once full
   std::size_t next_ = 0;
 };
 

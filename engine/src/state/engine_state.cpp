@@ -24,6 +24,7 @@ void destroyAppender(void* appender) {
 
 EngineState::EngineState()
     : watcher_(openChangeNotices()),
+      paths_(&watcher_),
       keyFiles_(keyFileCapacity, std::chrono::system_clock::now, &watcher_),
       encryptor_(keyTableCapacity),
       decryptor_(keyTableCapacity),

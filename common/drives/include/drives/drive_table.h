@@ -59,4 +59,9 @@ std::filesystem::path resolve(std::string_view path, const DriveTable& table);
 // The same against this machine's drives, without listing the mounts for the common "c:" case.
 std::filesystem::path resolveOnSystem(std::string_view path);
 
+// Whether resolveOnSystem's answer for `path` may change when volumes are mounted or unmounted:
+// for a letter other than "c:" where letters are the drive layer's, never where they are the
+// system's own.
+bool followsMounts(std::string_view path);
+
 }  // namespace drives

@@ -1,7 +1,7 @@
 #include "os/notices/inotify_watches.h"
 
 #include <limits.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "os/files/posix_files.h"
@@ -32,12 +33,35 @@ constexpr std::uint32_t folderMask = folderEntryMask | folderSelfMask;
 
 constexpr std::size_t largestNotice = sizeof(struct inotify_event) + NAME_MAX + 1;
 
+// The two sources of the epoll set.
+constexpr std::uint32_t noticesSource = 0;
+constexpr std::uint32_t mountsSource = 1;
+
 }  // namespace
+
+PathWatcher::Watches::Watches(SystemFile queue, FileSystemFilter filter)
+    : notices(std::move(queue)), trusted(filter) {
+  if (!notices.valid() || !mounts.opened()) return;
+  SystemFile set = fileOwning(::epoll_create1(EPOLL_CLOEXEC));
+  if (!set.valid()) return;
+  // epoll's event bits are poll's: the mount table marks its changes as poll() reports them.
+  struct epoll_event queued {};
+  queued.events = EPOLLIN;
+  queued.data.u32 = noticesSource;
+  struct epoll_event mounted {};
+  mounted.events = static_cast<std::uint32_t>(drives::MountTableFile::changeEvents());
+  mounted.data.u32 = mountsSource;
+  if (::epoll_ctl(descriptorOf(set), EPOLL_CTL_ADD, descriptorOf(notices), &queued) == 0 &&
+      ::epoll_ctl(descriptorOf(set), EPOLL_CTL_ADD, static_cast<int>(mounts.native()), &mounted) ==
+          0) {
+    sources = std::move(set);
+  }
+}
 
 PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& path,
                                       WatchedFor what) {
   // Without the mount table's signal a mount could change what a watched path names unseen.
-  if (!notices.valid() || !mounts.opened()) return PathWatch::failed(true);
+  if (!sources.valid()) return PathWatch::failed(true);
   const std::optional<std::vector<std::string>> names = componentsOfAbsolutePath(path);
   if (!names) return PathWatch::failed(true);
 
@@ -115,22 +139,33 @@ void PathWatcher::Watches::release(std::uint64_t path) {
 }
 
 void PathWatcher::Watches::readNotices() {
-  if (!notices.valid()) return;
-  // One poll tells both whether notices are queued and whether the mount table changed.
-  std::array<struct pollfd, 2> sources = {
-      {{descriptorOf(notices), POLLIN, 0},
-       {static_cast<int>(mounts.native()), drives::MountTableFile::changeEvents(), 0}}};
-  const nfds_t count = mounts.opened() ? 2 : 1;
-  int ready = 0;
+  if (!sources.valid()) return;
+  // One look tells both whether notices are queued and whether the mount table changed.
+  std::array<struct epoll_event, 2> ready{};
+  int count = 0;
   do {
-    ready = ::poll(sources.data(), count, 0);
-  } while (ready < 0 && errno == EINTR);
-  if (ready < 0 || (sources[0].revents & (POLLERR | POLLNVAL)) != 0) {
+    count = ::epoll_wait(descriptorOf(sources), ready.data(), static_cast<int>(ready.size()), 0);
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) {
     breakAll();  // notices that cannot be read cannot be trusted
+    ++mountSignals;
     return;
   }
-  if (count == 2 && drives::MountTableFile::changedIn(sources[1].revents)) breakAll();
-  if ((sources[0].revents & POLLIN) != 0) drainNotices();
+  bool queued = false;
+  for (const struct epoll_event& source :
+       std::span(ready.data(), static_cast<std::size_t>(count))) {
+    if (source.data.u32 == mountsSource) {
+      if (drives::MountTableFile::changedIn(static_cast<short>(source.events))) {
+        breakAll();
+        ++mountSignals;
+      }
+    } else if ((source.events & (EPOLLERR | EPOLLHUP)) != 0) {
+      breakAll();
+    } else {
+      queued = (source.events & EPOLLIN) != 0;
+    }
+  }
+  if (queued) drainNotices();
 }
 
 void PathWatcher::Watches::drainNotices() {
@@ -185,6 +220,11 @@ void PathWatcher::Watches::dispatch(int watch, std::uint32_t mask, std::string_v
 
 void PathWatcher::Watches::breakAll() {
   for (auto& [id, path] : paths) path.intact = false;
+}
+
+std::optional<std::uint64_t> PathWatcher::Watches::mountChanges() const {
+  if (!sources.valid()) return std::nullopt;
+  return mountSignals;
 }
 
 SystemFile openChangeNotices() {

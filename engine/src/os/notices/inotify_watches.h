@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,7 +30,7 @@ struct PathWatcher::Watches {
     std::vector<int> watches;
   };
 
-  Watches(SystemFile queue, FileSystemFilter filter) : notices(std::move(queue)), trusted(filter) {}
+  Watches(SystemFile queue, FileSystemFilter filter);
 
   PathWatch watch(PathWatcher* owner, const std::string& path, WatchedFor what);
   void release(std::uint64_t path);
@@ -43,12 +44,18 @@ struct PathWatcher::Watches {
   void drainNotices();
   void dispatch(int watch, std::uint32_t mask, std::string_view name);
   void breakAll();
+  std::optional<std::uint64_t> mountChanges() const;
 
   const SystemFile notices;
   drives::MountTableFile mounts;
+  // The notices and the mount table's signal in one epoll set, so that the look that every call
+  // makes is one system call that does not ask each of them again. Without it no path is watched.
+  SystemFile sources;
   const FileSystemFilter trusted;
   std::mutex mutex;
   std::uint64_t nextPath = 1;
+  // Mount table signals seen, and reads of the notices that failed (which may have hidden one).
+  std::uint64_t mountSignals = 0;
   std::unordered_map<std::uint64_t, WatchedPath> paths;
   std::unordered_map<int, std::vector<Listener>> listeners;  // by the kernel's watch descriptor
   std::array<char, 8192> buffer{};

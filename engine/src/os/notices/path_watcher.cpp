@@ -77,6 +77,12 @@ bool PathWatcher::opened(std::uint64_t path) {
   return found != watches_->paths.end() && found->second.opened;
 }
 
+std::optional<std::uint64_t> PathWatcher::mountChanges() {
+  std::lock_guard lock(watches_->mutex);
+  if (watcherReadThisCall != this) watches_->readNotices();
+  return watches_->mountChanges();
+}
+
 void PathWatcher::release(std::uint64_t path) {
   std::lock_guard lock(watches_->mutex);
   watches_->release(path);

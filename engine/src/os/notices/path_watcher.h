@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "os/files/system_file.h"
@@ -84,6 +85,12 @@ class PathWatcher {
   ~PathWatcher();
 
   PathWatch watch(const std::string& path, WatchedFor what);
+
+  // How many times the mounts may have changed since the watcher began, read with the notices as
+  // a watch's check reads them: a value that stays the same says that no mount or unmount has
+  // moved what any path names. nullopt where the watcher cannot tell (no notices, no mount table,
+  // or a system that gives no such signal), and a caller must assume that they changed.
+  std::optional<std::uint64_t> mountChanges();
 
   // For the length of a call: the notices are read once as it starts, and the checks within it
   // read no more. A change made during the call is seen at the next one.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +55,8 @@ struct PathWatcher::Watches {
   void readNotices();
   void dispatch(Folder& folder, DWORD bytes);
   void breakAll();
+  // Windows paths name their drives themselves: no mapping of the engine's follows the mounts.
+  std::optional<std::uint64_t> mountChanges() const { return std::nullopt; }
 
   const SystemFile port;
   const FileSystemFilter trusted;
