@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
         const KeyNames key = keyNamesUnder(form.prefix + "keys/");
         for (const std::string& layout : layouts) {
           const std::string name = "cipher-" + form.name + ".txt";
-          const std::string cipher = form.prefix + layout + "/" + name;
+          std::string cipher = form.prefix + layout;
+          cipher += "/" + name;
           // As the program runs it: the file emptied (under its native name: the drive form is the
           // engine's alone), the run's ends told to the engine.
           writeText(folder / layout / name, "");

@@ -2,6 +2,7 @@
 // The floor of the engine's appends: a file that stays open, written with one call of the
 // system's own (write(), WriteFile) for each token, nothing else.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,8 @@ class TokenFile {
   void write(std::string_view text);
 
  private:
-  void* handle_;
+  struct Native;  // the system's handle
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace engine::bench

@@ -6,16 +6,21 @@
 
 namespace engine::bench {
 
+struct TokenFile::Native {
+  HANDLE handle;
+};
+
 TokenFile::TokenFile(const std::string& path) {
   // Opened as the engine opens a cipher file: for writing, shared with everyone.
-  handle_ = CreateFileA(path.c_str(), FILE_GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
+  HANDLE handle = CreateFileA(path.c_str(), FILE_GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
+  native_ = std::make_unique<Native>(Native{handle});
 }
 
 TokenFile::~TokenFile() {
-  CloseHandle(handle_);
+  CloseHandle(native_->handle);
 }
 
 void TokenFile::write(std::string_view text) {
@@ -24,7 +29,7 @@ void TokenFile::write(std::string_view text) {
   atEnd.Offset = 0xFFFFFFFF;
   atEnd.OffsetHigh = 0xFFFFFFFF;
   DWORD written = 0;
-  if (!WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()), &written, &atEnd) ||
+  if (!WriteFile(native_->handle, text.data(), static_cast<DWORD>(text.size()), &written, &atEnd) ||
       written != text.size()) {
     throw std::runtime_error("a write failed");
   }
