@@ -59,14 +59,17 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& path) {
   return folderOf(path) / name;
 }
 
-// The file that the path leads to through symbolic links, whether it exists yet or not.
-std::filesystem::path throughLinks(std::filesystem::path path) {
+// The file that the path leads to through symbolic links, whether it exists yet or not; nullopt
+// where the system would refuse to follow a link on the way (see systemFollowsLink): the rename
+// over the target would bypass that rule.
+std::optional<std::filesystem::path> throughLinks(std::filesystem::path path) {
   // As many links as the kernel follows before it gives up with ELOOP.
   for (int hop = 0; hop < 40; ++hop) {
     // linkTargetOf rather than std::filesystem's noexcept read_symlink, which ends the process
     // when its allocation fails.
     const std::optional<std::filesystem::path> next = linkTargetOf(path);
     if (!next) return path;
+    if (!systemFollowsLink(path)) return std::nullopt;
     path = next->is_absolute() ? *next : folderOf(path) / *next;
   }
   return path;
@@ -154,8 +157,9 @@ bool writeNamed(const std::filesystem::path& path, const std::string& text, Secr
 bool writeKeyFile(const std::filesystem::path& path, const mpz_class& value, Secrecy secrecy,
                   TemporaryFile temporary) {
   if (path.empty() || !path.has_filename() || value < 0) return false;
-  const std::filesystem::path target = throughLinks(path);
-  if (!target.has_filename()) return false;
+  const std::optional<std::filesystem::path> followed = throughLinks(path);
+  if (!followed || !followed->has_filename()) return false;
+  const std::filesystem::path& target = *followed;
   const std::string text = value.get_str(10) + "\n";
   removeLeftoversOf(target);
   std::optional<bool> written;

@@ -1,6 +1,7 @@
 #include "os/files/folder_entries.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,30 @@ std::optional<std::filesystem::path> linkTargetOf(const std::filesystem::path& p
   if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
   target.resize(static_cast<std::size_t>(length));
   return std::filesystem::path(target);
+}
+
+namespace {
+
+bool linksProtected() {
+  const int table = ::open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
+  if (table < 0) return true;
+  char setting = '1';
+  const ssize_t got = ::read(table, &setting, 1);
+  ::close(table);
+  return got != 1 || setting != '0';
+}
+
+}  // namespace
+
+bool systemFollowsLink(const std::filesystem::path& path) {
+  struct stat link {};
+  struct stat folder {};
+  const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
+  if (::lstat(path.c_str(), &link) != 0 || ::stat(parent.c_str(), &folder) != 0) return false;
+  const bool guardedFolder = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  // The kernel compares with the file system user id, which is the effective one here.
+  return !guardedFolder || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid ||
+         !linksProtected();
 }
 
 bool forEachEntryOf(const std::filesystem::path& folder,

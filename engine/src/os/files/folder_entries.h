@@ -13,6 +13,12 @@ namespace engine {
 // or its target cannot be read.
 std::optional<std::filesystem::path> linkTargetOf(const std::filesystem::path& path);
 
+// Whether the system would follow the symbolic link at `path` for this process. Linux with
+// fs.protected_symlinks set (or unreadable) follows a link in a sticky folder that everyone may
+// write to only where the link is owned by the follower or by the folder's owner, so that no
+// other user's link there leads a write to a file of ours.
+bool systemFollowsLink(const std::filesystem::path& path);
+
 // Calls `visit` with the name of each entry of `folder`; false, with none visited, where the
 // folder cannot be read.
 bool forEachEntryOf(const std::filesystem::path& folder,

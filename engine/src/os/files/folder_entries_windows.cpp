@@ -44,6 +44,12 @@ std::optional<std::filesystem::path> linkTargetOf(const std::filesystem::path& p
   return std::filesystem::path(withoutLongPrefix(std::move(name)));
 }
 
+// Windows lets only those allowed to make symbolic links make them, and applies no rule of whose
+// link may be followed where.
+bool systemFollowsLink(const std::filesystem::path&) {
+  return true;
+}
+
 bool forEachEntryOf(const std::filesystem::path& folder,
                     const std::function<void(const std::filesystem::path& name)>& visit) {
   WIN32_FIND_DATAW found{};
