@@ -105,6 +105,8 @@ if(WIN32)
 else()
   list(APPEND ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/call_counts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/caller_process_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/caller_processes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/checking_modes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_appender_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/cipher_file_test.cpp
@@ -119,6 +121,7 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/tests/key_file_writer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/moving_drive_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/path_watcher_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/protected_links_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/prime_findprime_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/prime_findprimeprogress_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/prime_search_test.cpp

@@ -25,12 +25,15 @@
  * Files written. n, d and prime files hold the number in decimal and a line break. Each is
  * written whole to a new file in the same folder and renamed into place, so that a failure or a
  * kill never leaves half a key: the old file is replaced, not rewritten (other hard links to it
- * keep the old number), and a path that is a symbolic link is written through to its target. n
+ * keep the old number), and a path that is a symbolic link is written through to its target
+ * where the system would follow that link for the caller: under Linux's fs.protected_symlinks a
+ * link in a sticky folder that everyone may write to (/tmp) is followed only where it is the
+ * caller's own or the folder owner's; another's fails the call, writing nothing. n
  * files are created with mode 0666, d files and primes 0600, both less the umask. calcn and
  * calcdfrome fail, writing nothing, when the output file is one of their input files, and
  * encryptmsg when its cipher file is its e or n file (a link counts as the file it leads to).
  * The cipher file is appended to, never replaced: created with mode 0666 less the umask where a
- * run's first append finds none, written through a symbolic link.
+ * run's first append finds none, written through a symbolic link that the system follows.
  *
  * Runs of appends. encryptmsg appends a token and "+", putenter a line break (CR LF), each with
  * one write, so that what was appended before a failure is on disk; a write that fails or is cut
@@ -54,13 +57,21 @@
  *    empty) begins a new run. Such a caller cannot be told from someone else emptying its file.
  * Two threads appending to one file each see the other's appends as a change, and fail.
  *
- * Held between calls. Within a line a thread's cipher file stays open, from encryptmsg to the
- * next putenter (which closes it), releasefiles or the thread's end; between lines nothing of it
+ * Held between calls. Within a line a thread's cipher files stay open, from encryptmsg to the
+ * next putenter (which closes it), releasefiles or the thread's end; between lines nothing of them
  * is held. Key files are opened and closed within each call. For the life of the process the
  * engine holds one inotify instance, /proc/self/mountinfo and an epoll set over both, and keeps
  * inotify watches on the paths of the key files it has read and of the cipher files of its runs
  * (watches never keep a volume from being unmounted). So a volume can be unmounted once a line
- * has ended.
+ * has ended. What a thread keeps is bounded: the records of 1024 runs (each with its watch) and
+ * 64 open cipher files, the least recently appended to let go first. A file let go is opened
+ * again at its run's next append, under the same checks; a run let go has ended, and from then
+ * on, until releasefiles, that thread begins a run only on an empty file or where there is none
+ * (it cannot tell a file of a run let go from another). A child made by fork opens its own
+ * inotify instance, mount table and epoll set at its first call and checks again every file that
+ * it knew of before the fork. Nothing the engine keeps is destroyed when the process exits: a
+ * thread may be in a call, or end, while the process runs its exit handlers, and main may return
+ * at any time.
  *
  * Threads. findprime, findprimeprogress and calcdfrome (which proves p and q prime) search on as
  * many threads as the process may use processors; all have ended when the call returns. No other

@@ -227,6 +227,41 @@ TEST_P(CipherFileAppenderTest, KeepsARecordOfEveryFileItWrites) {
   EXPECT_EQ(readFile(files.back()), "1+1+1+1+1+1+1+1+1+1+");
 }
 
+// A caller that writes ever more files keeps no more than the bounds: open files within a line,
+// and records of runs (with their watches). A file let go within a line is opened again under the
+// same checks; a run let go has ended, so its file, which is not empty, begins no new run, while
+// an emptied one does.
+TEST_P(CipherFileAppenderTest, KeepsNoMoreThanItsBoundsOfOpenFilesAndRuns) {
+  const auto file = [&](std::size_t index) { return folder / ("c" + std::to_string(index)); };
+  const std::size_t open = CipherFileAppender::heldOpen + 3;
+  for (std::size_t index = 0; index < open; ++index)
+    ASSERT_TRUE(appender.append(file(index), "1+"));
+  EXPECT_EQ(testing::descriptorsInto(folder.path()).size(), CipherFileAppender::heldOpen);
+  for (std::size_t index = 0; index < open; ++index) {
+    ASSERT_TRUE(appender.append(file(index), "2+\r\n", Hold::closeAfter)) << index;
+    EXPECT_EQ(readFile(file(index)), "1+2+\r\n") << index;
+  }
+  EXPECT_EQ(testing::descriptorsInto(folder.path()), std::vector<std::string>{});
+
+  const std::size_t runs = CipherFileAppender::keptRuns + 1;
+  for (std::size_t index = open; index < runs; ++index) {
+    ASSERT_TRUE(appender.append(file(index), "1+\r\n", Hold::closeAfter)) << index;
+  }
+  // At most a watch for each file kept, and one for the folder.
+  if (watched()) {
+    EXPECT_LE(testing::watchesInto(folder.path()), CipherFileAppender::keptRuns + 1);
+  }
+  // The last `keptRuns` runs are kept; the first was let go.
+  EXPECT_TRUE(appender.append(file(1), "3+\r\n", Hold::closeAfter));
+  EXPECT_FALSE(appender.append(file(0), "3+\r\n", Hold::closeAfter));
+  EXPECT_EQ(readFile(file(0)), "1+2+\r\n");
+  writeFile(file(runs), "not the appender's");
+  EXPECT_FALSE(appender.append(file(runs), "1+")) << "a new run only on an empty file";
+  writeFile(file(0), "");
+  EXPECT_TRUE(appender.append(file(0), "4+\r\n", Hold::closeAfter));
+  EXPECT_EQ(readFile(file(0)), "4+\r\n");
+}
+
 // A drive letter that comes to stand for another volume within a run: the name leads to another
 // file, or to none, and the run's appends fail there, creating nothing, until it leads back.
 TEST_P(CipherFileAppenderTest, FailsWhereTheNameLeadsToAnotherFile) {

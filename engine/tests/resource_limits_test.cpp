@@ -6,60 +6,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "caller_processes.h"
 #include "encryptdecrypt.h"
 #include "key_files_fixture.h"
 
 namespace engine::testing {
 namespace {
 
-struct Outcome {
-  int status = 0;                      // as waitpid gives it
-  std::map<std::string, int> results;  // by entry point
-};
-
 // Runs the limited caller with `arguments` and reads its report.
 Outcome runLimited(const std::vector<std::string>& arguments) {
-  // exec, so that a signal that ends the child shows as such; no leak check, whose thread the
-  // limit on threads would refuse.
+  // No leak check, whose thread the limit on threads would refuse.
   std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" exec " ENGINE_LIMITED_CALLS;
   for (const std::string& argument : arguments) command += " '" + argument + "'";
-  Outcome outcome;
-  FILE* child = ::popen(command.c_str(), "r");
-  if (child == nullptr) return outcome;
-  char line[256];
-  while (std::fgets(line, sizeof line, child) != nullptr) {
-    std::istringstream fields(line);
-    std::string name;
-    int result = 0;
-    if (fields >> name >> result) outcome.results[name] = result;
-  }
-  outcome.status = ::pclose(child);
-  return outcome;
-}
-
-std::string describe(const Outcome& outcome) {
-  std::ostringstream text;
-  if (WIFSIGNALED(outcome.status)) text << "killed by signal " << WTERMSIG(outcome.status) << "; ";
-  for (const auto& [name, result] : outcome.results) text << name << "=" << result << " ";
-  return text.str();
-}
-
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
+  return runCaller(command);
 }
 
 class ResourceLimits : public KeyFilesTest {

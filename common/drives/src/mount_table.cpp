@@ -79,14 +79,23 @@ std::vector<Mount> parseMountInfo(std::string_view text) {
 }
 
 MountTableFile::MountTableFile(const std::filesystem::path& path)
-    : native_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    : path_(path), native_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), openedBy_(::getpid()) {}
 
 MountTableFile::~MountTableFile() {
   if (opened()) ::close(descriptorOf(native_));
 }
 
+bool MountTableFile::reopenAfterFork() {
+  const pid_t process = ::getpid();
+  if (process == openedBy_) return false;
+  if (opened()) ::close(descriptorOf(native_));
+  native_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  openedBy_ = process;
+  return true;
+}
+
 bool MountTableFile::changedSinceLastCheck() {
-  if (!opened()) return true;
+  if (reopenAfterFork() || !opened()) return true;
   pollfd watch{descriptorOf(native_), changeEvents(), 0};
   int ready = 0;
   do {

@@ -8,6 +8,10 @@ MountTableFile::MountTableFile(const std::filesystem::path&) {}
 
 MountTableFile::~MountTableFile() = default;
 
+bool MountTableFile::reopenAfterFork() {
+  return false;
+}
+
 bool MountTableFile::changedSinceLastCheck() {
   return false;
 }

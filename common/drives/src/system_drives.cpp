@@ -51,7 +51,7 @@ std::string labelOf(const std::string& mountPoint) {
 }  // namespace
 
 const std::vector<std::string>& defaultDriveFolders() {
-  static const std::vector<std::string> folders{"/media", "/run/media", "/mnt"};
+  static const auto& folders = *new std::vector<std::string>{"/media", "/run/media", "/mnt"};
   return folders;
 }
 
@@ -122,14 +122,16 @@ DriveTable SystemDrives::current() {
   return *table_;
 }
 
+// The machine's tables are never destroyed: a thread of the engine's caller may still resolve a
+// path while the process runs its exit handlers.
 DriveTable DriveTable::system() {
-  static SystemDrives machine;
+  static SystemDrives& machine = *new SystemDrives;
   return machine.current();
 }
 
 std::filesystem::path resolveOnSystem(std::string_view path) {
   // Drive "c:" is always the root, so the common case needs no look at the mounts.
-  static const DriveTable rootOnly({{'c', "/", DriveState::ready, ""}});
+  static const DriveTable& rootOnly = *new DriveTable({{'c', "/", DriveState::ready, ""}});
   const char letter = driveLetterOf(path);
   return resolve(path, letter == 0 || letter == 'c' ? rootOnly : DriveTable::system());
 }

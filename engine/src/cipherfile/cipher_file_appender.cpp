@@ -1,5 +1,6 @@
 #include "cipherfile/cipher_file_appender.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -30,6 +31,7 @@ bool CipherFileAppender::append(std::string_view name, const std::string& path,
                                 std::span<const char* const> inputs, const RunKey* key) {
   auto found = runs_.find(name);
   if (found == runs_.end()) {
+    makeRoomForRun();
     Run run;
     if (!start(run, path, inputs)) return false;
     found = runs_.emplace(std::string(name), std::move(run)).first;
@@ -37,6 +39,7 @@ bool CipherFileAppender::append(std::string_view name, const std::string& path,
     return false;
   }
   Run& run = found->second;
+  run.lastAppend = ++appends_;
   if (!takesKey(run, key)) return false;
   const bool written = write(run, text);
   if (!written || hold == Hold::closeAfter) run.opened.reset();
@@ -46,10 +49,13 @@ bool CipherFileAppender::append(std::string_view name, const std::string& path,
 bool CipherFileAppender::start(Run& run, const std::string& path,
                                std::span<const char* const> inputs) {
   watch(run, path);
+  makeRoomForOpenFile();
   run.opened = openForAppending(path.c_str(), true);
   const std::optional<FileStatus> status =
       run.opened.valid() ? statusOf(run.opened, Times::skipped) : std::nullopt;
   if (!status || !status->regular() || isOneOf(*status, inputs)) return false;
+  // Perhaps a file of a run let go, that this run would add to.
+  if (letGoOfARun_ && status->size != 0) return false;
   run.path = path;
   run.file = *status;
   return true;
@@ -85,6 +91,7 @@ bool CipherFileAppender::reopen(Run& run, const std::string& path,
   run.opened.reset();
   // A watch of the same path that is still intact guards this open as a new one would.
   if (path != run.path || !run.watch.intact()) watch(run, path);
+  makeRoomForOpenFile();
   SystemFile opened = openForAppending(path.c_str(), false);
   const std::optional<FileStatus> status =
       opened.valid() ? statusOf(opened, Times::skipped) : std::nullopt;
@@ -125,9 +132,30 @@ void CipherFileAppender::watch(Run& run, const std::string& path) {
   run.watch = watcher_ != nullptr ? watcher_->watch(path, WatchedFor::identity) : PathWatch();
 }
 
+void CipherFileAppender::makeRoomForRun() {
+  if (runs_.size() < keptRuns) return;
+  const auto oldest = std::min_element(
+      runs_.begin(), runs_.end(),
+      [](const auto& a, const auto& b) { return a.second.lastAppend < b.second.lastAppend; });
+  runs_.erase(oldest);
+  letGoOfARun_ = true;
+}
+
+void CipherFileAppender::makeRoomForOpenFile() {
+  std::size_t open = 0;
+  Run* oldest = nullptr;
+  for (auto& [name, run] : runs_) {
+    if (!run.opened.valid()) continue;
+    ++open;
+    if (oldest == nullptr || run.lastAppend < oldest->lastAppend) oldest = &run;
+  }
+  if (open >= heldOpen && oldest != nullptr) oldest->opened.reset();
+}
+
 void CipherFileAppender::endRuns() {
   runs_.clear();
   saysWhenRunsEnd_ = true;
+  letGoOfARun_ = false;
 }
 
 }  // namespace engine

@@ -18,6 +18,12 @@
 // fail like any other. A caller that never has said so begins each run by emptying or creating
 // the file, so for it an empty file at the path begins a new run.
 //
+// What an appender keeps is bounded: the records of at most `keptRuns` runs and at most
+// `heldOpen` open files, the least recently appended to let go first. A file let go is opened
+// again at its run's next append, under the same checks. A run whose record was let go has
+// ended: its path is one the appender has not written yet, except that from then on a run begins
+// only on an empty file or where none is (the appender cannot tell its own files from others').
+//
 // The open file is held from one append to the next only within a line: an append that ends a
 // line (Hold::closeAfter) closes it, so that between lines nothing keeps a volume busy (a watch
 // does not). While it is held an intact watch of the path (see os/notices/path_watcher.h) tells
@@ -30,6 +36,7 @@
 // or line break.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -60,6 +67,9 @@ class CipherFileAppender {
   // outlive this.
   explicit CipherFileAppender(PathWatcher* watcher = nullptr) : watcher_(watcher) {}
 
+  static constexpr std::size_t keptRuns = 1024;
+  static constexpr std::size_t heldOpen = 64;
+
   // Appends `text` to the file that the caller calls `name`, whose native path is now `path`.
   // false when the file cannot be opened for appending, is not a regular file, is not as its run
   // left it, or the write fails; and where a run would begin on a file that one of `inputs` (the
@@ -80,7 +90,8 @@ class CipherFileAppender {
     FileStatus file;    // as the run left it: identity, size, access
     SystemFile opened;  // for appending
     PathWatch watch;
-    RunKey key;  // of its first token; none before it
+    RunKey key;                    // of its first token; none before it
+    std::uint64_t lastAppend = 0;  // in the appender's count of appends
   };
 
   bool start(Run& run, const std::string& path, std::span<const char* const> inputs);
@@ -91,6 +102,9 @@ class CipherFileAppender {
   static bool takesKey(Run& run, const RunKey* key);
   bool write(Run& run, std::string_view text);
   void watch(Run& run, const std::string& path);
+  // Keeps the number of runs and of open files within their bounds before one more is added.
+  void makeRoomForRun();
+  void makeRoomForOpenFile();
 
   // Looked up by the caller's text as it comes, without a copy.
   struct NameHash {
@@ -103,6 +117,8 @@ class CipherFileAppender {
   PathWatcher* const watcher_;
   std::unordered_map<std::string, Run, NameHash, std::equal_to<>> runs_;  // by the caller's name
   bool saysWhenRunsEnd_ = false;
+  bool letGoOfARun_ = false;  // since the last endRuns
+  std::uint64_t appends_ = 0;
 };
 
 }  // namespace engine

@@ -19,7 +19,8 @@ class SystemRandomSource final : public RandomSource {
 }  // namespace
 
 RandomSource& systemRandomSource() {
-  static SystemRandomSource source;
+  // Never destroyed: a search may still draw from it while the process runs its exit handlers.
+  static auto& source = *new SystemRandomSource;
   return source;
 }
 

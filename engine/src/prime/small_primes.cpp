@@ -115,8 +115,10 @@ std::vector<std::uint32_t> oddPrimesBelow(std::uint32_t limit) {
 }
 
 std::shared_ptr<const std::vector<std::uint32_t>> sharedOddPrimesBelow(std::uint32_t limit) {
+  // Never destroyed, like everything the engine keeps between calls: a search may still run on a
+  // thread of the caller's while the process runs its exit handlers.
   static std::mutex mutex;
-  static std::shared_ptr<const std::vector<std::uint32_t>> largest;
+  static auto& largest = *new std::shared_ptr<const std::vector<std::uint32_t>>;
   static std::uint32_t largestLimit = 0;
   const std::lock_guard lock(mutex);
   if (largestLimit < limit) {
@@ -129,7 +131,7 @@ std::shared_ptr<const std::vector<std::uint32_t>> sharedOddPrimesBelow(std::uint
 }
 
 const std::vector<std::uint32_t>& trialDivisionPrimes() {
-  static const std::vector<std::uint32_t> primes = oddPrimesBelow(1000);
+  static const auto& primes = *new std::vector<std::uint32_t>(oddPrimesBelow(1000));
   return primes;
 }
 

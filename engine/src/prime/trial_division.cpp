@@ -17,7 +17,9 @@ struct PrimeRun {
 };
 
 const std::vector<PrimeRun>& primeRuns() {
-  static const std::vector<PrimeRun> runs = [] {
+  // Never destroyed: a search may still divide on a thread while the process runs its exit
+  // handlers.
+  static const auto& runs = *new std::vector<PrimeRun>([] {
     std::vector<PrimeRun> result;
     const std::vector<std::uint32_t>& primes = trialDivisionPrimes();
     std::size_t first = 0;
@@ -32,7 +34,7 @@ const std::vector<PrimeRun>& primeRuns() {
     }
     result.push_back({product, std::span(primes).subspan(first)});
     return result;
-  }();
+  }());
   return runs;
 }
 

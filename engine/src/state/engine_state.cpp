@@ -32,15 +32,10 @@ EngineState::EngineState()
   raiseOnGmpMemoryFailure();
 }
 
-EngineState::~EngineState() {
-  // The thread that ends the process runs no key destructor: its appender goes here, before the
-  // watcher that its watches belong to.
-  destroyAppender(appenders_.get());
-  appenders_.set(nullptr);
-}
-
 EngineState& EngineState::shared() {
-  static EngineState state;
+  // Never destroyed: a thread may still be in a call, or end and give back its appender, while
+  // the process runs its exit handlers.
+  static EngineState& state = *new EngineState;
   return state;
 }
 

@@ -17,9 +17,9 @@ class EngineState {
   EngineState(const EngineState&) = delete;
   EngineState& operator=(const EngineState&) = delete;
 
-  // The state that the entry points share, made at the first call.
+  // The state that the entry points share, made at the first call and kept to the process's end.
   static EngineState& shared();
-  ~EngineState();
+  ~EngineState() = delete;
 
   // What an entry point holds for the length of its call; see exports/guard.h.
   class Call {

@@ -45,6 +45,11 @@ class MountTableFile {
   std::intptr_t native() const { return native_; }
   // Whether the table changed since the last check (or the handle was opened); does not wait.
   bool changedSinceLastCheck();
+  // In a child process made by fork, which shares the parent's handle (a check by either would
+  // take the other's mark), opens a handle of its own and returns true: the table may have
+  // changed unseen. false in the process that opened the handle. changedSinceLastCheck does this
+  // itself; a caller that polls native() calls it first.
+  bool reopenAfterFork();
   // For a caller that polls the handle together with others: the events to ask poll() for,
   // and whether the events it returned say "changed".
   static short changeEvents();
@@ -53,7 +58,9 @@ class MountTableFile {
   std::string read() const;
 
  private:
+  std::filesystem::path path_;
   std::intptr_t native_ = -1;
+  std::intptr_t openedBy_ = 0;  // the process's id
 };
 
 }  // namespace drives

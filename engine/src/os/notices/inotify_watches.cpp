@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -41,6 +42,11 @@ constexpr std::uint32_t mountsSource = 1;
 
 PathWatcher::Watches::Watches(SystemFile queue, FileSystemFilter filter)
     : notices(std::move(queue)), trusted(filter) {
+  openSources();
+}
+
+void PathWatcher::Watches::openSources() {
+  sources = SystemFile();
   if (!notices.valid() || !mounts.opened()) return;
   SystemFile set = fileOwning(::epoll_create1(EPOLL_CLOEXEC));
   if (!set.valid()) return;
@@ -60,12 +66,13 @@ PathWatcher::Watches::Watches(SystemFile queue, FileSystemFilter filter)
 
 PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& path,
                                       WatchedFor what) {
-  // Without the mount table's signal a mount could change what a watched path names unseen.
-  if (!sources.valid()) return PathWatch::failed(true);
   const std::optional<std::vector<std::string>> names = componentsOfAbsolutePath(path);
   if (!names) return PathWatch::failed(true);
 
   std::lock_guard lock(mutex);
+  followFork();
+  // Without the mount table's signal a mount could change what a watched path names unseen.
+  if (!sources.valid()) return PathWatch::failed(true);
   // The queue is emptied first: a notice queued before this watch went up is about a change that
   // its owner's look, made after it, sees anyway, and must not break it.
   readNotices();
@@ -102,8 +109,10 @@ bool PathWatcher::Watches::watchOne(std::uint64_t path, const std::string& targe
     missing = errno == ENOENT;
     return false;
   }
-  listeners[watch].push_back(Listener{path, name, mask});
-  paths.at(path).watches.push_back(watch);
+  std::vector<int>& watches = paths.at(path).watches;
+  // Met twice on one path (a bind mount below itself), one kernel's watch is kept once.
+  if (std::find(watches.begin(), watches.end(), watch) == watches.end()) watches.push_back(watch);
+  listeners[watch].emplace(path, Listener{name, mask});
   if (!folder) {
     // A folder that is a symbolic link was refused above by IN_ONLYDIR; a file that is one would
     // be watched itself rather than the file it leads to.
@@ -128,8 +137,7 @@ void PathWatcher::Watches::release(std::uint64_t path) {
   for (const int watch : found->second.watches) {
     const auto listening = listeners.find(watch);
     if (listening == listeners.end()) continue;  // dropped by the kernel, or already done
-    const std::size_t removed = std::erase_if(
-        listening->second, [&](const Listener& listener) { return listener.path == path; });
+    const std::size_t removed = listening->second.erase(path);
     if (removed > 0 && listening->second.empty()) {
       ::inotify_rm_watch(descriptorOf(notices), watch);
       listeners.erase(listening);
@@ -139,6 +147,7 @@ void PathWatcher::Watches::release(std::uint64_t path) {
 }
 
 void PathWatcher::Watches::readNotices() {
+  followFork();
   if (!sources.valid()) return;
   // One look tells both whether notices are queued and whether the mount table changed.
   std::array<struct epoll_event, 2> ready{};
@@ -200,7 +209,7 @@ void PathWatcher::Watches::dispatch(int watch, std::uint32_t mask, std::string_v
   const auto found = listeners.find(watch);
   if (found == listeners.end()) return;
   const bool dropped = (mask & (IN_IGNORED | IN_UNMOUNT)) != 0;
-  for (const Listener& listener : found->second) {
+  for (const auto& [path, listener] : found->second) {
     bool concerns = dropped;
     if (!concerns && listener.name.empty()) {
       concerns = name.empty() && (mask & listener.mask) != 0;
@@ -209,7 +218,7 @@ void PathWatcher::Watches::dispatch(int watch, std::uint32_t mask, std::string_v
                               : name == listener.name && (mask & folderEntryMask) != 0;
     }
     if (concerns) {
-      WatchedPath& watched = paths.at(listener.path);
+      WatchedPath& watched = paths.at(path);
       watched.intact = false;
       watched.opened = watched.opened || (listener.name.empty() && (mask & IN_OPEN) != 0);
     }
@@ -225,6 +234,24 @@ void PathWatcher::Watches::breakAll() {
 std::optional<std::uint64_t> PathWatcher::Watches::mountChanges() const {
   if (!sources.valid()) return std::nullopt;
   return mountSignals;
+}
+
+void PathWatcher::Watches::followFork() {
+  const pid_t now = ::getpid();
+  if (now == process) return;
+  process = now;
+  // The parent's kernel watches stay the parent's: closing the shared instance, mount table and
+  // epoll set here leaves them.
+  notices = openChangeNotices();
+  mounts.reopenAfterFork();
+  openSources();
+  // The mount table may have changed unseen: paths mapped through it are mapped again.
+  ++mountSignals;
+  listeners.clear();
+  for (auto& [id, path] : paths) {
+    path.intact = false;
+    path.watches.clear();
+  }
 }
 
 SystemFile openChangeNotices() {

@@ -1,0 +1,89 @@
+// What programs that call the installed library see of the engine at their exit and in a child
+// made by fork: a C program (tests/clients/c_client.c) and a Python one that forks as
+// multiprocessing does (tests/clients/fork_client.py), each in a process of its own.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "caller_processes.h"
+#include "key_files_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+class CallerProcess : public KeyFilesTest {
+ protected:
+  void SetUp() override {
+    write("e.txt", "17\n");
+    write("e19.txt", "19\n");
+    write("d.txt", "2753\n");
+    write("n.txt", "3233\n");
+  }
+
+  Outcome runC(const std::string& arguments) const {
+    return runCaller("exec " ENGINE_C_CLIENT " " + arguments + " '" + folder.path().string() + "'");
+  }
+};
+
+// A worker that has written to many cipher files ends (giving back its runs and their watches)
+// while main returns and the process runs its exit handlers; or main returns while a worker is
+// still inside a call. Either way the process ends as main said.
+TEST_F(CallerProcess, ExitsWithMainsStatusWhileAWorkerEndsOrIsInACall) {
+  for (const char* arguments :
+       {"worker-then-exit 1000", "worker-then-exit 100", "worker-then-exit 100",
+        "exit-during-calls", "exit-during-calls", "exit-during-calls"}) {
+    const Outcome outcome = runC(arguments);
+    EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0)
+        << arguments << ": " << describe(outcome) << outcome.report;
+    EXPECT_EQ(outcome.report.find("failed"), std::string::npos) << arguments << outcome.report;
+  }
+}
+
+// The child's call reads its own notices: the parent still sees that its e file was renamed
+// over (its next token is under another key, which the run refuses), and that its cipher file was
+// replaced within a line (which fails the run rather than writing into the moved file).
+struct ForkCase {
+  const char* name;
+  const char* expectedOfMoved;  // the moved cipher file, where there is one
+};
+
+class AfterFork : public CallerProcess, public ::testing::WithParamInterface<ForkCase> {
+ protected:
+  void check(const Outcome& outcome, const std::string& who) {
+    const std::string what = who + ": " + describe(outcome) + "\n" + outcome.report;
+    ASSERT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) << what;
+    EXPECT_EQ(outcome.results.at("encryptmsg"), 0) << what;
+    EXPECT_EQ(outcome.results.at("child-decryptmsg"), 65) << what;
+    EXPECT_EQ(outcome.results.at("child-status"), 0) << what;
+    EXPECT_EQ(outcome.results.at("after-encryptmsg"), 1) << what;
+    if (GetParam().expectedOfMoved != nullptr) {
+      EXPECT_EQ(outcome.results.at("after-putenter"), 1) << what;
+      EXPECT_EQ(readFile(folder / "moved.txt"), GetParam().expectedOfMoved) << what;
+      EXPECT_EQ(readFile(folder / "cipher.txt"), "") << what;
+    } else {
+      EXPECT_EQ(readFile(folder / "cipher.txt").substr(0, 7), "1632+\r\n") << what;
+    }
+  }
+};
+
+TEST_P(AfterFork, AChildsCallTakesNoneOfTheParentsNotices_FromC) {
+  check(runC(std::string("fork-") + GetParam().name), "C");
+}
+
+TEST_P(AfterFork, AChildsCallTakesNoneOfTheParentsNotices_FromPythonMultiprocessing) {
+  if (sanitized()) GTEST_SKIP() << "python3 cannot load a sanitized library without its runtime";
+  check(runCaller("exec python3 " ENGINE_FORK_CLIENT " " ENGINE_LIBRARY_PATH " '" +
+                  folder.path().string() + "' " + GetParam().name),
+        "Python");
+}
+
+INSTANTIATE_TEST_SUITE_P(, AfterFork,
+                         ::testing::Values(ForkCase{"rekeyed", nullptr},
+                                           ForkCase{"replaced", "1632+1632+"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace engine::testing
