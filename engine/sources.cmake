@@ -137,4 +137,5 @@ set(ENGINE_BENCH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/bench/crypt_bench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench/drive_paths_bench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench/prime_bench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bench/release_bench.cpp
 )

@@ -18,6 +18,7 @@
 
 #include "call_counts.h"
 #include "checking_modes.h"
+#include "failures/failure_description.h"
 #include "held_files.h"
 #include "temporary_folder.h"
 
@@ -256,7 +257,11 @@ TEST_P(CipherFileAppenderTest, KeepsNoMoreThanItsBoundsOfOpenFilesAndRuns) {
   EXPECT_FALSE(appender.append(file(0), "3+\r\n", Hold::closeAfter));
   EXPECT_EQ(readFile(file(0)), "1+2+\r\n");
   writeFile(file(runs), "not the appender's");
+  clearFailureDescription();
   EXPECT_FALSE(appender.append(file(runs), "1+")) << "a new run only on an empty file";
+  EXPECT_NE(failureDescription().find("\"" + file(runs).string() + "\" is not empty"),
+            std::string_view::npos)
+      << failureDescription();
   writeFile(file(0), "");
   EXPECT_TRUE(appender.append(file(0), "4+\r\n", Hold::closeAfter));
   EXPECT_EQ(readFile(file(0)), "4+\r\n");

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include "failures/failure_description.h"
 #include "os/files/open_for_appending.h"
 #include "os/files/write_all.h"
 
@@ -33,7 +35,7 @@ bool CipherFileAppender::append(std::string_view name, const std::string& path,
   if (found == runs_.end()) {
     makeRoomForRun();
     Run run;
-    if (!start(run, path, inputs)) return false;
+    if (!start(run, name, path, inputs)) return false;
     found = runs_.emplace(std::string(name), std::move(run)).first;
   } else if (!ready(found->second, path, inputs)) {
     return false;
@@ -46,7 +48,7 @@ bool CipherFileAppender::append(std::string_view name, const std::string& path,
   return written;
 }
 
-bool CipherFileAppender::start(Run& run, const std::string& path,
+bool CipherFileAppender::start(Run& run, std::string_view name, const std::string& path,
                                std::span<const char* const> inputs) {
   watch(run, path);
   makeRoomForOpenFile();
@@ -55,7 +57,12 @@ bool CipherFileAppender::start(Run& run, const std::string& path,
       run.opened.valid() ? statusOf(run.opened, Times::skipped) : std::nullopt;
   if (!status || !status->regular() || isOneOf(*status, inputs)) return false;
   // Perhaps a file of a run let go, that this run would add to.
-  if (letGoOfARun_ && status->size != 0) return false;
+  if (letGoOfARun_ && status->size != 0) {
+    return failWith(false, "The cipher file " + quoted(name) +
+                               " is not empty, and a run begins only on an empty file once the "
+                               "thread has let go of its oldest runs (it keeps " +
+                               std::to_string(keptRuns) + ").");
+  }
   run.path = path;
   run.file = *status;
   return true;

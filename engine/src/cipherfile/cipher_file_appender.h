@@ -94,7 +94,8 @@ class CipherFileAppender {
     std::uint64_t lastAppend = 0;  // in the appender's count of appends
   };
 
-  bool start(Run& run, const std::string& path, std::span<const char* const> inputs);
+  bool start(Run& run, std::string_view name, const std::string& path,
+             std::span<const char* const> inputs);
   // Whether the run may append now, its file open for appending.
   bool ready(Run& run, const std::string& path, std::span<const char* const> inputs);
   bool stillNamed(Run& run);

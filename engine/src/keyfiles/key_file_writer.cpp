@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "failures/failure_description.h"
 #include "os/files/file_access.h"
 #include "os/files/folder_entries.h"
 #include "os/files/system_file.h"
@@ -69,7 +70,12 @@ std::optional<std::filesystem::path> throughLinks(std::filesystem::path path) {
     // when its allocation fails.
     const std::optional<std::filesystem::path> next = linkTargetOf(path);
     if (!next) return path;
-    if (!systemFollowsLink(path)) return std::nullopt;
+    if (!systemFollowsLink(path)) {
+      describeFailure("The symbolic link " + engine::quoted(path.string()) +
+                      " is not followed: it lies in a sticky folder that everyone may write to, "
+                      "and neither this user nor the folder's owner owns it.");
+      return std::nullopt;
+    }
     path = next->is_absolute() ? *next : folderOf(path) / *next;
   }
   return path;
