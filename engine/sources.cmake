@@ -3,6 +3,8 @@
 set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/cipherfile/cipher_file_appender.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/failures/failure_description.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/failures/key_file_failures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/failures/shown_number.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/keyfiles/key_file_writer.cpp
@@ -36,6 +38,7 @@ set(ENGINE_CORE_SOURCES
 if(WIN32)
   list(APPEND ENGINE_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/errors/system_error_text_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries_windows.cpp
@@ -53,6 +56,7 @@ if(WIN32)
 else()
   list(APPEND ENGINE_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/os/errors/system_error_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries.cpp

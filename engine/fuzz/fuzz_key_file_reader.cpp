@@ -66,6 +66,8 @@ std::optional<mpz_class> readWord(std::string_view word) {
 }
 
 std::optional<std::vector<mpz_class>> readKeyText(std::string_view text) {
+  // The UTF-8 byte-order mark that Notepad puts first.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text = text.substr(3);
   std::vector<mpz_class> numbers;
   std::size_t start = 0;
   while (start <= text.size()) {

@@ -7,15 +7,17 @@
  * included. Every entry point may be called from several threads at once.
  *
  * Paths. "\" and "/" both separate folders. A path that begins with a drive letter and a colon
- * names a drive: "c:" is the root of the file system ("c:\home\ann\e.txt" is /home/ann/e.txt);
- * "d:" to "z:" are the removable volumes mounted below /media, /run/media and /mnt, each with a
- * letter that follows from its mount point alone (mounted beside a volume whose mount point sorts
- * first and wants the same letter, it takes the next free one), read again at every call while
- * the mount table changes; "a:" is a floppy drive's. Any other path, one whose letter names no
- * drive too, is native, relative to the working folder where it is relative.
+ * names a drive (elsewhere than on Windows; see "On Windows"): "c:" is the root of the file system
+ * ("c:\home\ann\e.txt" is /home/ann/e.txt); "d:" to "z:" are the removable volumes mounted below
+ * /media, /run/media and /mnt, each with a letter that follows from its mount point alone (mounted
+ * beside a volume whose mount point sorts first and wants the same letter, it takes the next free
+ * one), read again at every call while the mount table changes; "a:" is a floppy drive's. Any other
+ * path, one whose letter names no drive too, is native, relative to the working folder where it is
+ * relative.
  *
  * Key files. Non-negative integers, one per line, in decimal or as "0x" hexadecimal. Blanks
- * (space, tab, CR, VT, FF) around a number, blank lines and a final line break are accepted;
+ * (space, tab, CR, VT, FF) around a number, blank lines and a final line break are accepted, and
+ * so is a UTF-8 byte-order mark at the very start of the file (Notepad writes one);
  * anything else is a failure, never a guess: letters, a sign, two numbers on a line, no number,
  * more numbers than the file's role takes (e, d and n files one, a p,q file two: p, then q), a
  * number of more than 65536 bits, a file larger than 1 MiB, a path that is not a regular file.
@@ -85,6 +87,23 @@
  * untouched); a program that set its own before keeps them, and gets what they do. The GMP work
  * space of an operation cut short that way is lost. Out of reach: memory that the kernel grants
  * but cannot supply when first touched (the process is then killed by the kernel), and the stack.
+ *
+ * On Windows. Drive letters are the system's own, with none of the mapping above ("c:" is drive
+ * C), and "\" and "/" both separate folders. Paths are taken in the ANSI code page (what
+ * CP_ACP names, Windows-1252 in Western Europe) and converted to UTF-16 for the system's wide
+ * calls. A name with a character outside that code page cannot reach the engine: the caller's
+ * conversion turns it into another character ("?", which no file name holds, or a look-alike that
+ * names another file), so such a call fails or finds the wrong file; a caller with such names
+ * refuses them before the call. d files and primes are created with an access list that gives
+ * their owner (the user the process runs as) full access and nobody else any, none inherited
+ * from the folder; n files take the folder's. Key files are written whole to a new file in the
+ * same folder and put in place with MoveFileEx (replacing, written through), so a reader sees the
+ * old file or the new one. Written key files end with a line feed alone (LF), as elsewhere; the
+ * cipher file's line breaks are CR LF. Between calls the engine holds within a line a thread's
+ * cipher file open, and, in place of inotify, a handle on each folder along the paths of the key
+ * files it has read and of the cipher files of its runs, read for change notices
+ * (ReadDirectoryChangesW) on one completion port while a watch needs it. Every handle the engine
+ * holds lets others read, write, delete and rename, so that none keeps a file in its place.
  *
  * Known limits. A writer that had a key file mapped for writing before the engine first read it
  * may change it with no sign on a file system that gives such writes no new time stamp (tmpfs):

@@ -32,7 +32,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, AcceptedKeyText,
                                            Accepted{"61\r\n53\r\n", {"61", "53"}},
                                            Accepted{"\n61\n\n 53 \n\n", {"61", "53"}},
                                            Accepted{"340282366920938463463374607431768211457",
-                                                    {"340282366920938463463374607431768211457"}}));
+                                                    {"340282366920938463463374607431768211457"}},
+                                           // A UTF-8 byte-order mark at the start, as Notepad
+                                           // writes it.
+                                           Accepted{"\xef\xbb\xbf"
+                                                    "17\r\n",
+                                                    {"17"}},
+                                           Accepted{"\xef\xbb\xbf"
+                                                    "61\r\n53",
+                                                    {"61", "53"}}));
 
 class RefusedKeyText : public ::testing::TestWithParam<std::string> {};
 
@@ -44,8 +52,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusedKeyText,
                          ::testing::Values("", "\n", "  \n\t\n", "abc", "17a", "1 7", "+17", "-17",
                                            "17,", "1.5", "1e3", "0x", "0x-1", "0xg", "x11", "61 53",
                                            "1\n2\n3", std::string("17\0", 3),
-                                           "\xef\xbb\xbf"
-                                           "17"));
+                                           // The mark anywhere but at the start, cut short, twice.
+                                           "17\n\xef\xbb\xbf",
+                                           " \xef\xbb\xbf"
+                                           "17",
+                                           "\xef\xbb"
+                                           "17",
+                                           "\xef\xbb\xbf\xef\xbb\xbf"
+                                           "17",
+                                           "\xef\xbb\xbf"));
 
 TEST(KeyNumberSize, TakesTheLargestNumberThatAKeyFileMayHold) {
   const mpz_class largest = (mpz_class(1) << maxKeyBits) - 1;

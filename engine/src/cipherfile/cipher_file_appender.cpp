@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "failures/failure_description.h"
+#include "os/errors/system_error_text.h"
 #include "os/files/open_for_appending.h"
 #include "os/files/write_all.h"
 
@@ -31,6 +32,7 @@ bool RunKey::sameNumbersAs(const RunKey& other) const {
 bool CipherFileAppender::append(std::string_view name, const std::string& path,
                                 std::string_view text, Hold hold,
                                 std::span<const char* const> inputs, const RunKey* key) {
+  name_ = name;
   auto found = runs_.find(name);
   if (found == runs_.end()) {
     makeRoomForRun();
@@ -53,9 +55,13 @@ bool CipherFileAppender::start(Run& run, std::string_view name, const std::strin
   watch(run, path);
   makeRoomForOpenFile();
   run.opened = openForAppending(path.c_str(), true);
-  const std::optional<FileStatus> status =
-      run.opened.valid() ? statusOf(run.opened, Times::skipped) : std::nullopt;
-  if (!status || !status->regular() || isOneOf(*status, inputs)) return false;
+  if (!run.opened.valid()) return refuse("cannot be opened for appending: " + systemErrorText());
+  const std::optional<FileStatus> status = statusOf(run.opened, Times::skipped);
+  if (!status) return refuse("cannot be read: " + systemErrorText());
+  if (!status->regular()) return refuse("is not a regular file but a folder, a device or a pipe");
+  if (isOneOf(*status, inputs)) {
+    return refuse("is the e file or the n file of the token: appending to it would damage the key");
+  }
   // Perhaps a file of a run let go, that this run would add to.
   if (letGoOfARun_ && status->size != 0) {
     return failWith(false, "The cipher file " + quoted(name) +
@@ -80,7 +86,10 @@ bool CipherFileAppender::ready(Run& run, const std::string& path,
     run.key = RunKey();
     return true;
   }
-  return false;
+  if (!size) return refuse("cannot be read: " + systemErrorText());
+  FileStatus found = run.file;
+  found.size = *size;
+  return refuseChanged(run, found, path);
 }
 
 bool CipherFileAppender::stillNamed(Run& run) {
@@ -100,6 +109,8 @@ bool CipherFileAppender::reopen(Run& run, const std::string& path,
   if (path != run.path || !run.watch.intact()) watch(run, path);
   makeRoomForOpenFile();
   SystemFile opened = openForAppending(path.c_str(), false);
+  const bool missing = !opened.valid() && systemErrorIsNoSuchFile();
+  const std::string openFailure = opened.valid() ? std::string() : systemErrorText();
   const std::optional<FileStatus> status =
       opened.valid() ? statusOf(opened, Times::skipped) : std::nullopt;
   const bool asTheRunLeftIt =
@@ -108,7 +119,17 @@ bool CipherFileAppender::reopen(Run& run, const std::string& path,
       status && status->size == 0 && !saysWhenRunsEnd_ && !isOneOf(*status, inputs);
   if (!status || !status->regular() || (!asTheRunLeftIt && !nextRun)) {
     run.watch = PathWatch();  // perhaps of another path than the run's
-    return false;
+    if (!opened.valid()) {
+      if (!missing) return refuse("cannot be opened for appending: " + openFailure);
+      return refuse(path != run.path
+                        ? "is gone within the run: its drive letter now stands for another volume"
+                        : "is gone within the run: it was removed or renamed");
+    }
+    if (!status) return refuse("cannot be read: " + systemErrorText());
+    if (!status->regular()) {
+      return refuse("is not a regular file but a folder, a device or a pipe");
+    }
+    return refuseChanged(run, *status, path);
   }
   if (!asTheRunLeftIt) run.key = RunKey();  // the caller's next run
   run.path = path;
@@ -117,13 +138,16 @@ bool CipherFileAppender::reopen(Run& run, const std::string& path,
   return true;
 }
 
-bool CipherFileAppender::takesKey(Run& run, const RunKey* key) {
+bool CipherFileAppender::takesKey(Run& run, const RunKey* key) const {
   if (key == nullptr) return true;
   if (!run.key.e) {
     run.key = *key;
     return true;
   }
-  return run.key.sameNumbersAs(*key);
+  if (run.key.sameNumbersAs(*key)) return true;
+  return refuse(
+      "was begun with another key: the e file or the n file now holds other numbers than at the "
+      "run's first token");
 }
 
 bool CipherFileAppender::write(Run& run, std::string_view text) {
@@ -131,8 +155,29 @@ bool CipherFileAppender::write(Run& run, std::string_view text) {
     run.file.size += static_cast<std::int64_t>(text.size());
     return true;
   }
+  const std::string why = systemErrorText();
   cutBack(run.opened, run.file.size);
+  return refuse("cannot be written: " + why);
+}
+
+bool CipherFileAppender::refuse(std::string_view why) const {
+  describeFailure(fileFailure("cipher file", name_, why));
   return false;
+}
+
+bool CipherFileAppender::refuseChanged(const Run& run, const FileStatus& found,
+                                       const std::string& path) const {
+  if (path != run.path) {
+    return refuse(
+        "names another file than at the run's start: its drive letter now stands for "
+        "another volume");
+  }
+  if (!found.sameFileAs(run.file)) {
+    return refuse("names another file than at the run's start: it was replaced, moved or renamed");
+  }
+  if (found.size == 0) return refuse("was emptied within the run");
+  return refuse("was changed within the run: it holds " + std::to_string(found.size) +
+                " bytes, not the " + std::to_string(run.file.size) + " that the run left");
 }
 
 void CipherFileAppender::watch(Run& run, const std::string& path) {

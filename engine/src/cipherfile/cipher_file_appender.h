@@ -74,7 +74,8 @@ class CipherFileAppender {
   // false when the file cannot be opened for appending, is not a regular file, is not as its run
   // left it, or the write fails; and where a run would begin on a file that one of `inputs` (the
   // native paths of the files the text was made from) names, which appending would damage; and
-  // where `key`, that of a token, is not the run's.
+  // where `key`, that of a token, is not the run's. A failure is described (see
+  // failures/failure_description.h), naming the file as `name`.
   bool append(std::string_view name, const std::string& path, std::string_view text, Hold hold,
               std::span<const char* const> inputs = {}, const RunKey* key = nullptr);
   bool append(const std::string& path, std::string_view text, Hold hold = Hold::keepOpen) {
@@ -100,12 +101,15 @@ class CipherFileAppender {
   bool ready(Run& run, const std::string& path, std::span<const char* const> inputs);
   bool stillNamed(Run& run);
   bool reopen(Run& run, const std::string& path, std::span<const char* const> inputs);
-  static bool takesKey(Run& run, const RunKey* key);
+  bool takesKey(Run& run, const RunKey* key) const;
   bool write(Run& run, std::string_view text);
   void watch(Run& run, const std::string& path);
   // Keeps the number of runs and of open files within their bounds before one more is added.
   void makeRoomForRun();
   void makeRoomForOpenFile();
+  // Describes why the cipher file of the current append cannot take it; returns false.
+  bool refuse(std::string_view why) const;
+  bool refuseChanged(const Run& run, const FileStatus& found, const std::string& path) const;
 
   // Looked up by the caller's text as it comes, without a copy.
   struct NameHash {
@@ -120,6 +124,7 @@ class CipherFileAppender {
   bool saysWhenRunsEnd_ = false;
   bool letGoOfARun_ = false;  // since the last endRuns
   std::uint64_t appends_ = 0;
+  std::string_view name_;  // the caller's name of the file of the current append
 };
 
 }  // namespace engine

@@ -4,9 +4,12 @@
 extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL putenter(const char* cipherfile) {
   return engine::guarded(ENCRYPTDECRYPT_FAILED, [&](engine::EngineState& state) -> int16_t {
     const auto paths = state.paths().of<1>({cipherfile});
+    if (!paths) {
+      return engine::failWith(ENCRYPTDECRYPT_FAILED,
+                              engine::fileFailure("cipher file", nullptr, {}));
+    }
     // The line's end lets go of the file, so that nothing holds its volume between lines.
-    if (!paths ||
-        !state.cipherFiles().append(cipherfile, (*paths)[0], "\r\n", engine::Hold::closeAfter)) {
+    if (!state.cipherFiles().append(cipherfile, (*paths)[0], "\r\n", engine::Hold::closeAfter)) {
       return ENCRYPTDECRYPT_FAILED;
     }
     return ENCRYPTDECRYPT_OK;

@@ -55,4 +55,24 @@ std::string quoted(std::string_view argument) {
   return text;
 }
 
+std::string quotedExcerpt(std::string_view text) {
+  constexpr std::size_t shown = 40;
+  const std::size_t end = boundaryAtOrBefore(text, shown);
+  std::string excerpt(text.substr(0, end));
+  for (char& c : excerpt) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  if (end < text.size()) excerpt += "...";
+  return quoted(excerpt);
+}
+
+std::string fileFailure(std::string_view role, const char* spelt, std::string_view why) {
+  if (spelt == nullptr) return "No " + std::string(role) + " was named.";
+  return fileFailure(role, std::string_view(spelt), why);
+}
+
+std::string fileFailure(std::string_view role, std::string_view spelt, std::string_view why) {
+  return "The " + std::string(role) + " " + quoted(spelt) + " " + std::string(why) + ".";
+}
+
 }  // namespace engine

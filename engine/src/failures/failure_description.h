@@ -17,6 +17,7 @@
 // caller spelt it (the entry point's argument, not the native path) and why.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ Result failWith(Result result, std::string_view sentence) noexcept {
   return result;
 }
 
+// The same for an entry point's status, as the header's constants (ints) give it.
+inline std::int16_t failWith(int status, std::string_view sentence) noexcept {
+  describeFailure(sentence);
+  return static_cast<std::int16_t>(status);
+}
+
 // Empties the calling thread's description; `guarded` calls it as each call begins.
 void clearFailureDescription() noexcept;
 
@@ -45,5 +52,16 @@ bool failureDescribed() noexcept;
 // A path or other argument as the caller spelt it, in double quotes; a null pointer as "(none)".
 std::string quoted(const char* argument);
 std::string quoted(std::string_view argument);
+
+// A text that may be long or hold anything (a line of a key file, a token), quoted: at most a few
+// dozen bytes of it, cut at a character's boundary, with control characters shown as "?" so that
+// the sentence stays on one line.
+std::string quotedExcerpt(std::string_view text);
+
+// The sentence for a file of the call that failed: "The " role " " quoted(spelt) " " why ".", e.g.
+// "The e file "c:/keys/e.txt" cannot be read: No such file or directory."; a null `spelt` as "No
+// e file was named.".
+std::string fileFailure(std::string_view role, const char* spelt, std::string_view why);
+std::string fileFailure(std::string_view role, std::string_view spelt, std::string_view why);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "drives/text_paths.h"
 #include "keyfiles/key_file_reader.h"
+#include "os/errors/system_error_text.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ KeyFileCache::Identity KeyFileCache::identityOf(const FileStatus& status) {
   return {status.device, status.inode, status.size, status.modified, status.changed};
 }
 
-std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
+std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name, std::string* whyNot) {
   std::lock_guard lock(mutex_);
   auto found = std::find_if(entries_.begin(), entries_.end(),
                             [&](const auto& entry) { return entry->path == name; });
@@ -29,7 +30,7 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
                     std::make_unique<Entry>(Entry{name, {}, true, false, {}, nullptr, {}}));
   }
   try {
-    return checkFront(name, known);
+    return checkFront(name, known, whyNot);
   } catch (...) {
     // A check cut short (memory ran out) may have armed a watch over numbers that are not the
     // file's: the entry goes, and the next use reads the file afresh.
@@ -38,7 +39,8 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::load(const std::string& name) {
   }
 }
 
-std::shared_ptr<const KeyNumbers> KeyFileCache::checkFront(const std::string& name, bool known) {
+std::shared_ptr<const KeyNumbers> KeyFileCache::checkFront(const std::string& name, bool known,
+                                                           std::string* whyNot) {
   Entry& entry = *entries_.front();
   if (entry.watch.opened()) {
     entry.checkedAtEveryUse = true;
@@ -52,12 +54,13 @@ std::shared_ptr<const KeyNumbers> KeyFileCache::checkFront(const std::string& na
     if (watchable) watchFront();
     const std::optional<FileStatus> status = statusAt(name.c_str(), Times::read);
     if (!status) {
+      if (whyNot != nullptr) *whyNot = "cannot be read: " + systemErrorText();
       entries_.erase(entries_.begin());
       return nullptr;
     }
     if (!entry.racy && entry.identity == identityOf(*status)) return entry.numbers;
   }
-  return rereadFront(name, watchable);
+  return rereadFront(name, watchable, whyNot);
 }
 
 void KeyFileCache::watchFront() {
@@ -66,24 +69,27 @@ void KeyFileCache::watchFront() {
   entry.watch = watcher_->watch(entry.path, WatchedFor::contents);
 }
 
-std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& path,
-                                                            bool watchable) {
+std::shared_ptr<const KeyNumbers> KeyFileCache::rereadFront(const std::string& path, bool watchable,
+                                                            std::string* whyNot) {
   const auto readAt = clock_();
   // Opened before its watch goes up: a watch notices every open of its file, since a writer
   // through a shared mapping opens it first and then changes it without any other notice, and the
   // cache's own open must not count as one.
   const SystemFile opened = openKeyFile(drives::pathOfSystemText(path));
   if (watchable) watchFront();
-  std::optional<KeyFileText> file = readKeyFileText(opened);
+  std::optional<KeyFileText> file = readKeyFileText(opened, whyNot);
   Entry& entry = *entries_.front();
   const std::optional<FileStatus> atPath =
       file ? statusAt(path.c_str(), Times::skipped) : std::nullopt;
+  if (file && !atPath && whyNot != nullptr) {
+    *whyNot = "was removed or renamed while it was read";
+  }
   if (!atPath) {
     entries_.erase(entries_.begin());
     return nullptr;
   }
   if (!entry.numbers || file->text != entry.text) {
-    std::optional<KeyNumbers> numbers = parseKeyNumbers(file->text);
+    std::optional<KeyNumbers> numbers = parseKeyNumbers(file->text, whyNot);
     if (!numbers) {
       entries_.erase(entries_.begin());
       return nullptr;

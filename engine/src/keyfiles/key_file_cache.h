@@ -47,9 +47,10 @@ class KeyFileCache {
   explicit KeyFileCache(std::size_t capacity, Clock clock = std::chrono::system_clock::now,
                         PathWatcher* watcher = nullptr);
 
-  // The numbers of the key file at `path`, or nullptr when it cannot be read or is malformed.
-  // The numbers stay the same object for as long as the file keeps its text.
-  std::shared_ptr<const KeyNumbers> load(const std::string& path);
+  // The numbers of the key file at `path`, or nullptr when it cannot be read or is malformed, with
+  // why in `whyNot` where given (see keyfiles/key_file_reader.h). The numbers stay the same object
+  // for as long as the file keeps its text.
+  std::shared_ptr<const KeyNumbers> load(const std::string& path, std::string* whyNot = nullptr);
 
   // Removes every watch; the entries are checked by a stat at their next use, and watched again.
   void letGo();
@@ -79,9 +80,11 @@ class KeyFileCache {
   static bool isRacy(const Identity& identity, std::chrono::system_clock::time_point readAt);
   void watchFront();
   // Checks the most recently used entry against its file, reading it again where needed.
-  std::shared_ptr<const KeyNumbers> checkFront(const std::string& name, bool known);
+  std::shared_ptr<const KeyNumbers> checkFront(const std::string& name, bool known,
+                                               std::string* whyNot);
   // Reads the file of the most recently used entry again; drops the entry when that fails.
-  std::shared_ptr<const KeyNumbers> rereadFront(const std::string& path, bool watchable);
+  std::shared_ptr<const KeyNumbers> rereadFront(const std::string& path, bool watchable,
+                                                std::string* whyNot);
 
   const std::size_t capacity_;
   const Clock clock_;

@@ -21,14 +21,20 @@ struct KeyFileText {
   std::string text;
   FileStatus status;  // with its times
 };
-std::optional<KeyFileText> readKeyFileText(const std::filesystem::path& path);
+// Where it fails, `whyNot` (where given) receives why, as words that follow the file's name:
+// "cannot be read: No such file or directory".
+std::optional<KeyFileText> readKeyFileText(const std::filesystem::path& path,
+                                           std::string* whyNot = nullptr);
 
 // The same for a file opened by openKeyFile (read from its start), for a reader that must open the
-// file before it does anything else; openKeyFile's result is not valid where the open fails.
+// file before it does anything else; openKeyFile's result is not valid where the open fails, and
+// the reason is then the system's for the open, to be read at once.
 SystemFile openKeyFile(const std::filesystem::path& path);
-std::optional<KeyFileText> readKeyFileText(const SystemFile& opened);
+std::optional<KeyFileText> readKeyFileText(const SystemFile& opened, std::string* whyNot = nullptr);
 
-// The numbers of the key file at `path`, read afresh; nullopt when it cannot be read or parsed.
-std::optional<KeyNumbers> readKeyFile(const std::filesystem::path& path);
+// The numbers of the key file at `path`, read afresh; nullopt when it cannot be read or parsed,
+// with why in `whyNot` as above.
+std::optional<KeyNumbers> readKeyFile(const std::filesystem::path& path,
+                                      std::string* whyNot = nullptr);
 
 }  // namespace engine

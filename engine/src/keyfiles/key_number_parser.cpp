@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "failures/failure_description.h"
+
 namespace engine {
 
 namespace {
@@ -31,7 +33,10 @@ std::string_view withoutLeadingZeros(std::string_view digits) {
 constexpr std::size_t maxDecimalDigits = 19729;
 constexpr std::size_t maxHexDigits = maxKeyBits / 4;
 
-std::optional<mpz_class> parseNumber(std::string_view word) {
+enum class Refusal { none, notANumber, tooLarge };
+
+std::optional<mpz_class> parseNumber(std::string_view word, Refusal& refusal) {
+  refusal = Refusal::notANumber;
   int base = 10;
   bool (*isDigit)(char) = isDecimalDigit;
   std::size_t maxDigits = maxDecimalDigits;
@@ -46,28 +51,50 @@ std::optional<mpz_class> parseNumber(std::string_view word) {
     if (!isDigit(c)) return std::nullopt;
   }
   const std::string_view digits = withoutLeadingZeros(word);
+  refusal = Refusal::tooLarge;
   if (digits.size() > maxDigits) return std::nullopt;
   mpz_class value;
   if (value.set_str(std::string(digits), base) != 0) return std::nullopt;
   if (mpz_sizeinbase(value.get_mpz_t(), 2) > maxKeyBits) return std::nullopt;
+  refusal = Refusal::none;
   return value;
 }
 
 }  // namespace
 
-std::optional<KeyNumbers> parseKeyNumbers(std::string_view text) {
+std::optional<KeyNumbers> parseKeyNumbers(std::string_view text, std::string* whyNot) {
+  auto refuse = [whyNot](std::string why) -> std::optional<KeyNumbers> {
+    if (whyNot != nullptr) *whyNot = std::move(why);
+    return std::nullopt;
+  };
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
   KeyNumbers numbers;
+  std::size_t lineNumber = 0;
   while (!text.empty()) {
+    ++lineNumber;
     const std::size_t end = text.find('\n');
     const std::string_view line = trimBlanks(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (line.empty()) continue;
-    if (numbers.size() == maxNumbersPerKeyFile) return std::nullopt;
-    std::optional<mpz_class> number = parseNumber(line);
-    if (!number) return std::nullopt;
+    if (numbers.size() == maxNumbersPerKeyFile) {
+      return refuse("holds more than " + std::to_string(maxNumbersPerKeyFile) + " numbers: line " +
+                    std::to_string(lineNumber) + " holds another");
+    }
+    Refusal refusal = Refusal::none;
+    std::optional<mpz_class> number = parseNumber(line, refusal);
+    if (!number) {
+      const std::string where = "has on line " + std::to_string(lineNumber) + " ";
+      if (refusal == Refusal::tooLarge) {
+        return refuse(where + "a number of more than " + std::to_string(maxKeyBits) +
+                      " bits, larger than any key of this tool");
+      }
+      return refuse(where + quotedExcerpt(line) +
+                    ", which is not a number (a key file holds decimal numbers, one a line)");
+    }
     numbers.push_back(std::move(*number));
   }
-  if (numbers.empty()) return std::nullopt;
+  if (numbers.empty()) return refuse("holds no number");
   return numbers;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,9 @@ inline constexpr std::size_t maxKeyBits = 65536;
 using KeyNumbers = std::vector<mpz_class>;
 inline constexpr std::size_t maxNumbersPerKeyFile = 2;
 
-std::optional<KeyNumbers> parseKeyNumbers(std::string_view text);
+// A UTF-8 byte-order mark at the text's start (Notepad writes one) is read as nothing. Where the
+// text is malformed, `whyNot` (where given) receives why, as words that follow the file's name:
+// "holds no number", "has on line 2 \"abc\", which is not a number".
+std::optional<KeyNumbers> parseKeyNumbers(std::string_view text, std::string* whyNot = nullptr);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "failures/failure_description.h"
 #include "keyfiles/key_file_writer.h"
 #include "os/cpus/allowed_cpus.h"
+#include "os/errors/system_error_text.h"
 #include "os/files/file_access.h"
 #include "paths/native_paths.h"
 #include "prime/random_source.h"
@@ -29,20 +30,33 @@ bool folderTakesNewFiles(const std::filesystem::path& file) {
 PrimeFileOutcome writePrimeFile(std::int16_t bits, const char* primefile,
                                 const SearchProgress* progress) {
   if (bits < 2) {
-    return failWith(PrimeFileOutcome::failed, "There is no prime of " + std::to_string(bits) +
-                                                  (bits == 1 ? " bit" : " bits") +
-                                                  ": a prime has at least 2 bits.");
+    return failWith(PrimeFileOutcome::failed,
+                    "No prime of " + std::to_string(bits) + (bits == 1 ? " bit" : " bits") +
+                        " exists for the prime file " + quoted(primefile) +
+                        ": a prime has at least 2 bits.");
   }
   const auto text = nativePathOf(primefile);
-  if (!text) return PrimeFileOutcome::failed;
+  if (!text) return failWith(PrimeFileOutcome::failed, fileFailure("prime file", nullptr, {}));
   const std::filesystem::path path = drives::pathOfSystemText(*text);
-  if (!folderTakesNewFiles(path)) return PrimeFileOutcome::failed;
+  if (!folderTakesNewFiles(path)) {
+    return failWith(PrimeFileOutcome::failed,
+                    fileFailure("prime file", primefile,
+                                "cannot be made: its folder does not exist, or does not let this "
+                                "program make files in it, or the name is a folder's"));
+  }
   const auto searches = static_cast<unsigned>(allowedCpus().size());
   const auto prime =
       findRandomPrime(static_cast<std::size_t>(bits), systemRandomSource(), searches, progress);
-  if (!prime) return PrimeFileOutcome::stopped;
-  return writeKeyFile(path, *prime, Secrecy::secret) ? PrimeFileOutcome::written
-                                                     : PrimeFileOutcome::failed;
+  if (!prime) {
+    return failWith(PrimeFileOutcome::stopped,
+                    "The search was stopped by its caller; nothing was written.");
+  }
+  if (!writeKeyFile(path, *prime, Secrecy::secret)) {
+    return failWith(
+        PrimeFileOutcome::failed,
+        fileFailure("prime file", primefile, "cannot be written: " + systemErrorText()));
+  }
+  return PrimeFileOutcome::written;
 }
 
 }  // namespace engine
