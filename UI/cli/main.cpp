@@ -1,0 +1,63 @@
+// rsa-cli: every operation of the window from a terminal or a script, on the program's core and
+// the engine alone, with no window system. Its commands run the window's runs, checks and
+// engine calls, so that the same inputs give the same files.
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "commandline/command_texts.h"
+#include "commandline/parsed_command.h"
+#include "commands/run_command.h"
+#include "engine/engine_binding.h"
+#include "engine/library_loader.h"
+#include "filechooser/drive_table_source.h"
+#include "terminal/standard_streams.h"
+#include "terminal/stop_request.h"
+
+namespace {
+
+void print(std::FILE* stream, const QString& text) {
+  std::fputs(qPrintable(text), stream);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  restrictLibrarySearch();
+  catchStopSignals();
+  const QCoreApplication application(argc, argv);
+  ParsedCommand command;
+  try {
+    command = parseCommandLine(QCoreApplication::arguments().mid(1));
+  } catch (const UsageError& error) {
+    print(stderr, QStringLiteral("rsa-cli: %1\n").arg(error.description()) + usageText());
+    return 2;
+  }
+  switch (command.answer) {
+    case ParsedCommand::Answer::help:
+      print(stdout, helpText());
+      return 0;
+    case ParsedCommand::Answer::commandHelp:
+      print(stdout, commandHelpText(*commandText(command.command)));
+      return 0;
+    case ParsedCommand::Answer::version:
+      print(stdout, versionText());
+      return 0;
+    case ParsedCommand::Answer::run:
+      break;
+  }
+  EngineBinding engine(QStringLiteral("encryptdecrypt"), QCoreApplication::applicationDirPath());
+  CommandContext context{engine, machineDriveSource()->read(),
+                         standardErrorIsTerminal() && !command.quiet};
+  const int exitCode = runCommand(context, command);
+  if (stopRequested()) {
+    // A stopped engine call may still be running on its thread: the program ends without it.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
+  }
+  return exitCode;
+}

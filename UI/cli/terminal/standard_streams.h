@@ -1,0 +1,9 @@
+#pragma once
+// The program's standard streams as the system gives them.
+
+// Whether standard error is a terminal that a person watches (a console on Windows), where long
+// work shows its progress.
+bool standardErrorIsTerminal();
+
+// Standard output passes bytes unchanged: no LF becomes CR LF on its way out (Windows).
+void makeStandardOutputBinary();
