@@ -10,8 +10,7 @@ void primeCommand(CommandContext& context, const QStringList& arguments) {
   if (bits <= 0) throw RuntimeFailure(QStringLiteral("Number of bits in prime cannot be <= 0"));
   const QString& primefile = arguments[1];
   const QString doing = QStringLiteral("a prime of %1 bits to %2").arg(bits).arg(primefile);
-  if (searchPrime(context, bits, primefile,
-                  QStringLiteral("Generating a prime of %1 bits").arg(bits)) != 0) {
+  if (searchPrime(context, bits, primefile, QStringLiteral("Prime of %1 bits").arg(bits)) != 0) {
     throw RuntimeFailure(engineFailure(QStringLiteral("Wrong output file path"),
                                        QStringLiteral("the engine could not write ") + doing));
   }

@@ -178,8 +178,7 @@ class KeySetMaker {
 
   QString prime(const QString& name) {
     const QString file = work(name + QStringLiteral(".txt"));
-    const QString what =
-        QStringLiteral("Generating %1, a prime of %2 bits").arg(name).arg(bits_ / 2);
+    const QString what = QStringLiteral("Prime %1 of %2 bits").arg(name).arg(bits_ / 2);
     if (searchPrime(context_, static_cast<int16_t>(bits_ / 2), file, what) != 0) {
       throw RuntimeFailure(
           engineFailure(QStringLiteral("Wrong output file path"),

@@ -5,5 +5,8 @@
 // work shows its progress.
 bool standardErrorIsTerminal();
 
+// The width of that terminal in characters; 80 where the system does not say.
+int terminalColumns();
+
 // Standard output passes bytes unchanged: no LF becomes CR LF on its way out (Windows).
 void makeStandardOutputBinary();

@@ -13,6 +13,12 @@ bool standardErrorIsTerminal() {
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+int terminalColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO console{};
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &console)) return 80;
+  return console.srWindow.Right - console.srWindow.Left + 1;
+}
+
 void makeStandardOutputBinary() {
   _setmode(_fileno(stdout), _O_BINARY);
 }

@@ -1,23 +1,21 @@
 #include "terminal/terminal_progress.h"
 
 #include <cstdio>
+
 #include <utility>
+#include "terminal/standard_streams.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
 constexpr milliseconds redrawInterval{100};
-constexpr int barWidth = 20;
-// Narrower than the narrowest usual terminal: a line that wraps cannot be redrawn in place.
-constexpr qsizetype widestLine = 79;
+constexpr int barWidth = 10;
 
 QString bar(std::optional<int> thousandths) {
   if (!thousandths) return QStringLiteral("[%1]").arg(QString(barWidth, u'~'));
   const int filled = *thousandths * barWidth / 1000;
-  return QStringLiteral("[%1%2] %3%")
-      .arg(QString(filled, u'#'), QString(barWidth - filled, u'-'))
-      .arg(*thousandths / 10, 3);
+  return QStringLiteral("[%1%2]").arg(QString(filled, u'#'), QString(barWidth - filled, u'-'));
 }
 
 void writeToTerminal(const QString& text) {
@@ -59,20 +57,23 @@ void TerminalProgress::report(uint64_t done, uint64_t total) {
 
 void TerminalProgress::draw() {
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(lastDrawn_ - start_);
-  QString line = what_;
-  switch (figures_) {
-    case Figures::bytes:
-      line += u' ' + bar(barThousandths(done_, total_)) + u' ' + byteFiguresText(done_, total_);
-      break;
-    case Figures::candidates:
-      line +=
-          u' ' + bar(barThousandths(done_, total_)) + u' ' + candidateFiguresText(done_, total_);
-      break;
-    case Figures::none:
-      break;
+  const std::optional<std::chrono::seconds> left = estimate_.left(total_);
+  QString measure;
+  QString figures;
+  if (figures_ != Figures::none) {
+    measure = u' ' + bar(barThousandths(done_, total_));
+    figures = u' ' + (figures_ == Figures::bytes ? byteFiguresText(done_, total_)
+                                                 : candidateFiguresText(done_, total_));
   }
-  line += QStringLiteral(", ") + timesText(elapsed, estimate_.left(total_));
-  line.truncate(widestLine);
+  const QString time = left ? QStringLiteral(", %1 left").arg(durationText(*left))
+                            : QStringLiteral(", elapsed %1").arg(durationText(elapsed));
+  // A line that wraps cannot be redrawn in place: on a narrow terminal the elapsed time goes
+  // first, then the figures, then what still does not fit.
+  const qsizetype width = terminalColumns() - 1;
+  QString line = what_ + measure + figures + time;
+  if (line.size() > width && !left) line = what_ + measure + figures;
+  if (line.size() > width) line = what_ + measure + time;
+  line.truncate(width);
   // Spaces over what a longer line drew before.
   const QString padding(std::max<qsizetype>(0, drawnWidth_ - line.size()), u' ');
   writeToTerminal(u'\r' + line + padding);

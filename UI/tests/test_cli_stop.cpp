@@ -1,0 +1,149 @@
+// rsa-cli on a terminal, as a person runs it: the progress line shows, --quiet silences it, and
+// Ctrl+C or SIGTERM during the work stops it, leaves no file and exits with 130 or 143. The
+// program runs on a pseudo-terminal, and each signal is sent once its progress line has shown
+// that the work is under way.
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+// Long enough for any run of the tests: a guard against a program that hangs, never a pace.
+constexpr int hungAfterMs = 300000;
+
+class TerminalRun {
+ public:
+  // Starts rsa-cli with `arguments` in `folder`, its standard streams on a new terminal.
+  TerminalRun(const QStringList& arguments, const QString& folder) {
+    std::vector<QByteArray> words{QByteArray(RSA_CLI_PROGRAM)};
+    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const QByteArray workingFolder = folder.toLocal8Bit();
+    child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+    if (child_ == 0) {
+      if (chdir(workingFolder.constData()) == 0) execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~TerminalRun() {
+    if (child_ > 0 && !ended_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (terminal_ >= 0) close(terminal_);
+  }
+  TerminalRun(const TerminalRun&) = delete;
+  TerminalRun& operator=(const TerminalRun&) = delete;
+
+  bool started() const { return child_ > 0; }
+
+  // Reads what the program writes to its terminal until it holds `text`; false when the program
+  // ends first.
+  bool waitFor(const QByteArray& text) {
+    while (!shown_.contains(text)) {
+      if (!readSome()) return false;
+    }
+    return true;
+  }
+
+  void signal(int number) { kill(child_, number); }
+
+  // Reads to the end and returns the exit code, or -1 when the program did not exit by itself.
+  int exitCode() {
+    while (readSome()) {
+    }
+    int status = 0;
+    if (waitpid(child_, &status, 0) != child_) return -1;
+    ended_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  const QByteArray& shown() const { return shown_; }
+
+ private:
+  bool readSome() {
+    pollfd ready{terminal_, POLLIN, 0};
+    if (poll(&ready, 1, hungAfterMs) <= 0) return false;
+    char buffer[4096];
+    const ssize_t count = read(terminal_, buffer, sizeof buffer);
+    // EIO: the program has ended and closed the terminal's last descriptor.
+    if (count <= 0) return false;
+    shown_.append(buffer, count);
+    return true;
+  }
+
+  int terminal_ = -1;
+  pid_t child_ = -1;
+  bool ended_ = false;
+  QByteArray shown_;
+};
+
+}  // namespace
+
+class TestCliStop : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder_;
+
+ private slots:
+  void initTestCase() { QVERIFY(folder_.isValid()); }
+  void aStopEndsTheWorkAndLeavesNoFile_data();
+  void aStopEndsTheWorkAndLeavesNoFile();
+  void quietShowsNothingOnATerminal();
+};
+
+void TestCliStop::aStopEndsTheWorkAndLeavesNoFile_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QByteArray>("progress");  // what the progress line shows once work is under way
+  QTest::addColumn<int>("signalNumber");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("made");  // what the command would have made
+  QTest::newRow("prime, Ctrl+C") << QStringList{"prime", "8192", "prime.txt"}
+                                 << QByteArray("Prime of 8192 bits [") << SIGINT << 130
+                                 << "prime.txt";
+  QTest::newRow("prime, SIGTERM") << QStringList{"prime", "8192", "prime.txt"}
+                                  << QByteArray("Prime of 8192 bits [") << SIGTERM << 143
+                                  << "prime.txt";
+  QTest::newRow("keys, Ctrl+C") << QStringList{"keys", "16384", "set"}
+                                << QByteArray("Prime p of 8192 bits [") << SIGINT << 130 << "set";
+}
+
+void TestCliStop::aStopEndsTheWorkAndLeavesNoFile() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QByteArray, progress);
+  QFETCH(int, signalNumber);
+  QFETCH(int, exitCode);
+  QFETCH(QString, made);
+  TerminalRun run(arguments, folder_.path());
+  QVERIFY(run.started());
+  QVERIFY2(run.waitFor(progress), run.shown().constData());
+  run.signal(signalNumber);
+  QCOMPARE(run.exitCode(), exitCode);
+  QVERIFY2(!QFileInfo::exists(QDir(folder_.path()).filePath(made)), qPrintable(made));
+  QCOMPARE(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList());
+}
+
+void TestCliStop::quietShowsNothingOnATerminal() {
+  TerminalRun run({"prime", "4096", "quiet-prime.txt", "--quiet"}, folder_.path());
+  QVERIFY(run.started());
+  QCOMPARE(run.exitCode(), 0);
+  QCOMPARE(run.shown(), QByteArray());
+  QVERIFY(QFileInfo::exists(QDir(folder_.path()).filePath(QStringLiteral("quiet-prime.txt"))));
+  QVERIFY(QFile::remove(QDir(folder_.path()).filePath(QStringLiteral("quiet-prime.txt"))));
+}
+
+QTEST_GUILESS_MAIN(TestCliStop)
+#include "test_cli_stop.moc"
