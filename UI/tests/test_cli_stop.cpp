@@ -28,6 +28,7 @@ class TerminalRun {
     std::vector<QByteArray> words{QByteArray(RSA_CLI_PROGRAM)};
     for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (QByteArray& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const QByteArray workingFolder = folder.toLocal8Bit();

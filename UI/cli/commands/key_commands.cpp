@@ -17,8 +17,8 @@ void primeCommand(CommandContext& context, const QStringList& arguments) {
 }
 
 void nCommand(CommandContext& context, const QStringList& arguments) {
-  const QString pqfile = arguments[0];
-  const QString nfile = arguments[1];
+  const QString& pqfile = arguments[0];
+  const QString& nfile = arguments[1];
   const int16_t result = uncancellableCall(
       context, "calcn", QStringLiteral("Calculating n"),
       [&engine = context.engine, pqfile, nfile] { return engine.calcn(pqfile, nfile); });
@@ -30,9 +30,9 @@ void nCommand(CommandContext& context, const QStringList& arguments) {
 }
 
 void dCommand(CommandContext& context, const QStringList& arguments) {
-  const QString pqfile = arguments[0];
-  const QString efile = arguments[1];
-  const QString dfile = arguments[2];
+  const QString& pqfile = arguments[0];
+  const QString& efile = arguments[1];
+  const QString& dfile = arguments[2];
   const int16_t result =
       uncancellableCall(context, "calcdfrome", QStringLiteral("Calculating d from e"),
                         [&engine = context.engine, pqfile, efile, dfile] {
