@@ -66,6 +66,10 @@ class TestFileChooser : public WindowFixture {
   void namesOutsideAsciiAreShownAndComposed();
   void fileListFollowsItsFolder();
   void fileListFollowsItsFolderRemovedAndMadeAgain();
+  void folderListFollowsItsFolder();
+  void removedFolderMovesTheListsUp_data();
+  void removedFolderMovesTheListsUp();
+  void emptyDriveRootListsAsEmpty();
   void userOpensAFolder_data();
   void userOpensAFolder();
   void folderThatCannotBeReadLeavesTheList_data();
@@ -298,11 +302,12 @@ void TestFileChooser::fileListFollowsItsFolder() {
   QTRY_COMPARE(itemsOf(files), (QStringList{"inner.txt", "second.txt"}));
 }
 
-// A folder on show that is removed shows no files, and shows its files again once it is made
-// anew under the same path (as a script that clears its output folder does).
+// A file list on its own whose folder is removed shows no files, and shows its files again once
+// the folder is made anew under the same path (as a script that clears its output folder does).
 void TestFileChooser::fileListFollowsItsFolderRemovedAndMadeAgain() {
-  ui().dirlist->setPath(root_ + QStringLiteral("\\sub"));
-  FileList& files = *ui().filelist;
+  const drives::DriveTable table = testDriveTable(dFolder_->path());
+  FileList files(table);
+  files.setPath(root_ + QStringLiteral("\\sub"));
   QCOMPARE(itemsOf(files), QStringList{"inner.txt"});
   QDir sub(cFolder_->filePath(QStringLiteral("sub")));
   QVERIFY(sub.removeRecursively());
@@ -312,6 +317,80 @@ void TestFileChooser::fileListFollowsItsFolderRemovedAndMadeAgain() {
   QTRY_COMPARE(itemsOf(files), QStringList{"again.txt"});
   writeFile(sub.filePath(QStringLiteral("later.txt")), "x\r\n");
   QTRY_COMPARE(itemsOf(files), (QStringList{"again.txt", "later.txt"}));
+}
+
+// Subfolders made, renamed and removed in the folder on show appear and vanish by themselves, by
+// the same rules as the files (hidden ones stay out, sorted), with no notification: the folder is
+// the same. The entry the user moved to stays current while it is there.
+void TestFileChooser::folderListFollowsItsFolder() {
+  ui().dirlist->setPath(root_ + QStringLiteral("\\sub"));
+  FolderList& folders = *ui().dirlist;
+  const QStringList above = itemsOf(folders).mid(0, itemsOf(folders).size() - 1);
+  QSignalSpy folderChanges(&folders, &FolderList::changed);
+  folders.setCurrentItem(folderItem(folders, QStringLiteral("deeper")));
+  QDir sub(cFolder_->filePath(QStringLiteral("sub")));
+  QVERIFY(sub.mkdir(QStringLiteral("another")) && sub.mkdir(QStringLiteral(".unseen")));
+  QTRY_COMPARE(itemsOf(folders), above + QStringList({"another", "deeper"}));
+  QCOMPARE(folders.currentItem()->text(0), QStringLiteral("deeper"));
+  QVERIFY(sub.rename(QStringLiteral("another"), QStringLiteral("Zed")));
+  QTRY_COMPARE(itemsOf(folders), above + QStringList({"deeper", "Zed"}));
+  QCOMPARE(folders.currentItem()->text(0), QStringLiteral("deeper"));
+  QVERIFY(QDir(sub.filePath(QStringLiteral("deeper"))).removeRecursively());
+  QTRY_COMPARE(itemsOf(folders), above + QStringList{"Zed"});
+  // The entry the user was on has gone: the folder on show is current again.
+  QCOMPARE(folders.currentItem()->text(0), QStringLiteral("sub"));
+  QCOMPARE(folders.Path(), root_ + QStringLiteral("\\sub"));
+  QCOMPARE(folderChanges.size(), 0);
+  QCOMPARE(dialogs_->messages().size(), 0);
+}
+
+void TestFileChooser::removedFolderMovesTheListsUp_data() {
+  QTest::addColumn<QString>("removed");   // relative to the fixture's folder
+  QTest::addColumn<QString>("expected");  // relative to the fixture's folder
+  QTest::addColumn<QStringList>("files");
+  QTest::newRow("the folder on show") << "sub/deeper"
+                                      << "\\sub" << QStringList{QStringLiteral("inner.txt")};
+  QTest::newRow("its parent too") << "sub"
+                                  << "" << QStringList{"alpha.txt", "Beta.txt", "gamma.txt"};
+}
+
+// The lists move, without a word, to the nearest folder above that is still there, as if the user
+// had opened it: the folder list's notification runs, and the file list follows.
+void TestFileChooser::removedFolderMovesTheListsUp() {
+  QFETCH(QString, removed);
+  QFETCH(QString, expected);
+  QFETCH(QStringList, files);
+  ui().dirlist->setPath(root_ + QStringLiteral("\\sub\\deeper"));
+  QSignalSpy folderChanges(ui().dirlist, &FolderList::changed);
+  QVERIFY(QDir(cFolder_->filePath(removed)).removeRecursively());
+  QVERIFY(folderChanges.wait());
+  QCOMPARE(ui().dirlist->Path(), root_ + expected);
+  QCOMPARE(ui().dirlist->currentItem()->data(0, Qt::DisplayRole).toString(),
+           expected.isEmpty() ? QDir(cFolder_->path()).dirName() : QStringLiteral("sub"));
+  QCOMPARE(ui().filelist->Path(), root_ + expected);
+  QCOMPARE(itemsOf(*ui().filelist), files);
+  QCOMPARE(folderChanges.size(), 1);
+  QCOMPARE(dialogs_->messages().size(), 0);
+  // Still followed where it has moved to.
+  QVERIFY(QDir(cFolder_->filePath(removed)).mkpath(QStringLiteral(".")));
+  QTRY_VERIFY(itemsOf(*ui().dirlist).contains(removed.section(u'/', -1)));
+}
+
+// A drive whose root holds nothing lists as empty, with no message: only a drive that cannot be
+// read is "no disk".
+void TestFileChooser::emptyDriveRootListsAsEmpty() {
+  QTemporaryDir empty;
+  QVERIFY(empty.isValid());
+  closeWindow();
+  openWindow(*engine_, testDriveTable(empty.path()), Showing::notShown);
+  ui().drvlist->setDrive(QStringLiteral("d:"));
+  QCOMPARE(dialogs_->messages().size(), 0);
+  QCOMPARE(ui().drvlist->Drive(), QStringLiteral("d:"));
+  QCOMPARE(ui().dirlist->Path(), QStringLiteral("d:\\"));
+  QCOMPARE(itemsOf(*ui().dirlist), QStringList{QStringLiteral("d:\\")});
+  QCOMPARE(ui().filelist->Path(), QStringLiteral("d:\\"));
+  QCOMPARE(itemsOf(*ui().filelist), QStringList());
+  QCOMPARE(ui().filelist->ListIndex(), short{-1});
 }
 
 void TestFileChooser::fileListShowsVisibleFilesSorted() {
@@ -392,7 +471,9 @@ void TestFileChooser::userOpensAFolder() {
     ui().dirlist->setCurrentItem(item);
     QTest::keyClick(ui().dirlist, Qt::Key_Return);
   } else {
-    const QPoint centre = ui().dirlist->visualItemRect(item).center();
+    // On the part of the entry that shows: a long name elsewhere makes every entry wider.
+    const QPoint centre =
+        ui().dirlist->visualItemRect(item).intersected(ui().dirlist->viewport()->rect()).center();
     // A double click follows the press of its first click.
     QTest::mousePress(ui().dirlist->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseRelease(ui().dirlist->viewport(), Qt::LeftButton, {}, centre);

@@ -76,6 +76,14 @@ std::filesystem::path nativePath(const ChooserPath& path, const drives::Drive& d
 QStringList visibleEntries(const std::filesystem::path& folder, EntryKind kind) {
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);
+  // The root of a drive holds no "." or ".." entries, so the iteration of an empty one finds
+  // nothing at all, which Windows' C runtime reports as "no such file": a folder that is there
+  // and holds nothing is empty, not missing.
+  std::error_code folderError;
+  if (error == std::errc::no_such_file_or_directory &&
+      std::filesystem::is_directory(folder, folderError)) {
+    return {};
+  }
   if (error) {
     throw RuntimeFailure(QStringLiteral("The folder %1 cannot be read: %2")
                              .arg(fromFsPath(folder), QString::fromLocal8Bit(error.message())));

@@ -1,14 +1,20 @@
 #include "filechooser/file_list.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 #include "failures/runtime_failure.h"
 #include "filechooser/chooser_paths.h"
+#include "filechooser/list_look.h"
 
 FileList::FileList(const drives::DriveTable& table, QWidget* parent)
     : QListWidget(parent), table_(table) {
   setSelectionMode(QAbstractItemView::SingleSelection);
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FileList::folderChanged);
+  // A name too long for the list is scrolled to rather than cut short.
+  setTextElideMode(Qt::ElideNone);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  applyListLook(*this);
+  connect(&watch_, &FolderWatch::changed, this, &FileList::folderChanged);
 }
 
 QStringList FileList::filesOf(const std::filesystem::path& folder) {
@@ -31,25 +37,14 @@ void FileList::setPath(const QString& path) {
       folder_.reset();
     }
   }
-  watch();
+  watch_.follow(folder_);
   path_ = shown;
   showNames(folder_ ? filesOf(*folder_) : QStringList(), QString());
-}
-
-void FileList::watch() {
-  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
-  if (!folder_) return;
-  // While the folder is gone, the nearest folder above it that is there tells when it is back.
-  for (std::filesystem::path watched = *folder_; !watcher_.addPath(chooser::fromFsPath(watched));
-       watched = watched.parent_path()) {
-    if (watched == watched.parent_path()) return;
-  }
 }
 
 // The list stays where it was scrolled to, with the same file selected while it is there.
 void FileList::folderChanged() {
   if (!folder_) return;
-  watch();
   const int scrolledTo = verticalScrollBar()->value();
   showNames(filesOf(*folder_), FileName());
   verticalScrollBar()->setValue(scrolledTo);
@@ -88,4 +83,10 @@ bool FileList::selectFileName(const QString& name) {
   if (matches.isEmpty()) return false;
   setCurrentItem(matches.first(), QItemSelectionModel::ClearAndSelect);
   return true;
+}
+
+bool FileList::event(QEvent* event) {
+  const bool handled = QListWidget::event(event);
+  if (event->type() == QEvent::Paint) drawFocusFrame(*this);
+  return handled;
 }

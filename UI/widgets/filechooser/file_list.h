@@ -3,12 +3,12 @@
 // a folder it follows it: files created, removed or renamed there appear and vanish by themselves,
 // the selected file staying selected while it is there.
 
-#include <QFileSystemWatcher>
 #include <QListWidget>
 #include <filesystem>
 #include <optional>
 
 #include "drives/drive_table.h"
+#include "filechooser/folder_watch.h"
 
 class FileList : public QListWidget {
   Q_OBJECT
@@ -30,17 +30,18 @@ class FileList : public QListWidget {
   // Selects the file called exactly `name`; false when the list has no such file.
   bool selectFileName(const QString& name);
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   // The names of the files of `folder`; none when it cannot be read.
   static QStringList filesOf(const std::filesystem::path& folder);
   // Shows `names`, selecting `selected` where it is one of them.
   void showNames(const QStringList& names, const QString& selected);
-  // Watches the folder on show, or while it is gone the nearest folder above it.
-  void watch();
   void folderChanged();
 
   const drives::DriveTable& table_;
   QString path_;
   std::optional<std::filesystem::path> folder_;
-  QFileSystemWatcher watcher_;
+  FolderWatch watch_;
 };
