@@ -108,25 +108,6 @@ int bmpBitsPerPixel(const QByteArray& file) {
   return static_cast<unsigned char>(file[28]) | static_cast<unsigned char>(file[29]) << 8;
 }
 
-struct IconEntry {
-  int width;
-  int height;
-  int colours;
-  int bitsPerPixel;
-};
-
-QList<IconEntry> iconDirectory(const QByteArray& file) {
-  QList<IconEntry> entries;
-  const auto byte = [&](qsizetype at) { return static_cast<unsigned char>(file[at]); };
-  if (file.size() < 6 || byte(2) != 1) return entries;
-  const int count = byte(4) | byte(5) << 8;
-  for (int i = 0; i < count && 6 + 16 * (i + 1) <= file.size(); ++i) {
-    const qsizetype at = 6 + 16 * i;
-    entries.append({byte(at), byte(at + 1), byte(at + 2), byte(at + 6) | byte(at + 7) << 8});
-  }
-  return entries;
-}
-
 // Whether `image` has a pixel for which `wanted` holds.
 bool hasPixel(const QImage& image, const std::function<bool(QColor)>& wanted) {
   for (int y = 0; y < image.height(); ++y)
@@ -149,6 +130,29 @@ int textBottom(const QPlainTextEdit& box) {
   end.movePosition(QTextCursor::End);
   return box.cursorRect(end).bottom();
 }
+
+// The rectangle that the window's controls cover.
+QRect contentOf(const QWidget& window) {
+  QRect content;
+  for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!control->objectName().isEmpty()) content |= control->geometry();
+  }
+  return content;
+}
+
+// The application's font for as long as it lives, then the one before.
+class FontForTest {
+ public:
+  explicit FontForTest(const QFont& font) : before_(QApplication::font()) {
+    QApplication::setFont(font);
+  }
+  ~FontForTest() { QApplication::setFont(before_); }
+  FontForTest(const FontForTest&) = delete;
+  FontForTest& operator=(const FontForTest&) = delete;
+
+ private:
+  QFont before_;
+};
 
 // The Help window when `help`, otherwise the About window, owned by `owner`.
 std::unique_ptr<QDialog> infoWindow(bool help, QWidget* owner) {
@@ -331,58 +335,101 @@ class InfoWindowsTest : public QObject {
     }
   }
 
-  // At the normal font the whole text fits its box with no scroll bar, at 8 points or more, in the
-  // dialog's face or the narrower sans serif made to the classic dialog font's metrics, where it is
-  // installed: in the largest size that fits, a point larger would run past the box.
-  void textFitsItsBoxAtTheNormalFont_data() {
+  // At the system's font, and at one 1.3 times its size, the window and its controls grow in
+  // proportion until the whole text fits its box with no scroll bar, in the system's own face and
+  // size: never a narrower face or a smaller size.
+  void textShowsWholeAtTheSystemFont_data() {
     QTest::addColumn<bool>("help");
     QTest::newRow("About") << false;
     QTest::newRow("Help") << true;
   }
-  void textFitsItsBoxAtTheNormalFont() {
+  void textShowsWholeAtTheSystemFont() {
     QFETCH(bool, help);
+    const QFont system = QApplication::font();
+    QList<QSize> sizes;
+    for (const double factor : {1.0, 1.3}) {
+      QFont font = system;
+      font.setPointSizeF(system.pointSizeF() * factor);
+      const FontForTest applied(font);
+      const std::unique_ptr<QDialog> window = infoWindow(help, owner_.get());
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+      auto* box = window->findChild<QPlainTextEdit*>();
+      const QString at = QStringLiteral("%1 times the system's font").arg(factor);
+      QCOMPARE(box->font().family(), font.family());
+      QVERIFY2(box->font().pointSizeF() >= font.pointSizeF(), qPrintable(at));
+
+      QVERIFY2(textBottom(*box) <= box->viewport()->height(), qPrintable(at));
+      QVERIFY2(!box->verticalScrollBar()->isVisible(), qPrintable(at));
+      // The controls keep the design's order: the button below the text, all inside the window.
+      auto* ok = window->findChild<QPushButton*>("cmdok");
+      QVERIFY(box->geometry().bottom() < ok->geometry().top());
+      QVERIFY(QRect(QPoint(), window->size()).contains(box->geometry()));
+      QVERIFY(QRect(QPoint(), window->size()).contains(ok->geometry()));
+      sizes << window->size();
+    }
+    QVERIFY2(sizes[1].width() > sizes[0].width() && sizes[1].height() > sizes[0].height(),
+             "the window did not grow with the font");
+  }
+
+  // A window made larger than its design keeps its controls together, centred in it.
+  void largerWindowKeepsTheContentCentred_data() {
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("About resized") << false << false;
+    QTest::newRow("About maximized") << false << true;
+    QTest::newRow("Help resized") << true << false;
+    QTest::newRow("Help maximized") << true << true;
+  }
+  void largerWindowKeepsTheContentCentred() {
+    QFETCH(bool, help);
+    QFETCH(bool, maximized);
     const std::unique_ptr<QDialog> window = infoWindow(help, owner_.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    auto* box = window->findChild<QPlainTextEdit*>();
-    const QFont normal = window->font();
-    QVERIFY2(box->font().family() == normal.family() ||
-                 box->font().family().startsWith(QStringLiteral("Liberation Sans")),
-             qPrintable(box->font().family()));
-    QVERIFY(box->font().pointSizeF() <= normal.pointSizeF());
-    // Still a size that reads as well as the main window's labels.
-    QVERIFY2(box->font().pointSizeF() >= 8, qPrintable(box->font().toString()));
-    QVERIFY2(textBottom(*box) <= box->viewport()->height(), qPrintable(box->font().toString()));
-    QVERIFY(!box->verticalScrollBar()->isVisible());
-
-    // Made smaller than the normal size, it is the largest that fits.
-    if (box->font().pointSizeF() < normal.pointSizeF()) {
-      QFont larger = box->font();
-      larger.setPointSizeF(larger.pointSizeF() + 1);
-      box->setFont(larger);
-      QVERIFY(QTest::qWaitFor([&] { return textBottom(*box) > box->viewport()->height(); }));
+    const QSize design = window->size();
+    const auto* ok = window->findChild<QPushButton*>("cmdok");
+    const QPoint okAtDesign = ok->pos();
+    const QRect designContent = contentOf(*window);
+    if (maximized) {
+      window->showMaximized();
+    } else {
+      window->resize(design * 2);
     }
+    QTRY_VERIFY(window->width() > design.width() && window->height() > design.height());
+    const QRect content = contentOf(*window);
+    // The design's client area, and with it every control, sits in the middle of the window.
+    const QPoint shift = content.topLeft() - designContent.topLeft();
+    const QSize margins = window->size() - design;
+    QVERIFY2(
+        qAbs(shift.x() - margins.width() / 2) <= 1 && qAbs(shift.y() - margins.height() / 2) <= 1,
+        qPrintable(QStringLiteral("moved by %1,%2 in %3x%4 for %5x%6")
+                       .arg(shift.x())
+                       .arg(shift.y())
+                       .arg(window->width())
+                       .arg(window->height())
+                       .arg(design.width())
+                       .arg(design.height())));
+    QCOMPARE(content.size(), designContent.size());
+    // Moved as one: the button keeps its place among the others.
+    QCOMPARE(ok->pos() - content.topLeft(), okAtDesign - designContent.topLeft());
   }
 
-  // A system font so large that the text does not fit even at the smallest size the boxes take:
-  // the scroll bar shows, and the last line can be scrolled into view.
-  void largeSystemFontBringsTheScrollBar() {
-    const QFont system = QApplication::font();
-    QFont large = system;
-    large.setPointSizeF(system.pointSizeF() * 2);
-    QApplication::setFont(large);
+  // A system font so large that the window would outgrow the screen: the window stays within the
+  // screen, the scroll bar shows, and the last line can be scrolled into view.
+  void fontTooLargeForTheScreenBringsTheScrollBar() {
+    QFont large = QApplication::font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+    const FontForTest applied(large);
     frmhelp window(owner_.get());
     window.show();
-    const bool exposed = QTest::qWaitForWindowExposed(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.screen()->availableGeometry().size().boundedTo(window.size()) == window.size());
     QScrollBar* bar = window.txthelp->verticalScrollBar();
-    const bool barShown = QTest::qWaitFor([&] { return bar->isVisible(); });
+    QVERIFY(QTest::qWaitFor([&] { return bar->isVisible(); }));
     bar->setValue(bar->maximum());
-    const int bottom = textBottom(*window.txthelp);
-    const int viewHeight = window.txthelp->viewport()->height();
-    QApplication::setFont(system);
-    QVERIFY(exposed);
-    QVERIFY(barShown);
-    QVERIFY(bottom <= viewHeight);
+    QVERIFY(textBottom(*window.txthelp) <= window.txthelp->viewport()->height());
+    QCOMPARE(window.txthelp->font().pointSizeF(), large.pointSizeF());
   }
 
   void titleBarCloseUnloadsLikeOk() {
@@ -407,6 +454,11 @@ class InfoWindowsTest : public QObject {
     QFETCH(bool, help);
     QFETCH(QString, name);
     QFETCH(QRect, twips);
+    // A font no larger than the classic dialog font that the design was drawn for: the twips
+    // hold as they are.
+    QFont small = QApplication::font();
+    small.setPixelSize(8);
+    const FontForTest applied(small);
     const std::unique_ptr<QDialog> window = infoWindow(help, owner_.get());
     window->show();
     const QWidget* control = name.isEmpty() ? window.get() : window->findChild<QWidget*>(name);
@@ -473,34 +525,37 @@ class InfoWindowsTest : public QObject {
     QVERIFY(!shown.isNull());
   }
 
-  void helpIconHas32And16PixelImagesIn16Colours() {
+  // PNG, which Qt reads without an image plugin, so that the icon shows on every system whatever
+  // plugins the program ships: a white page and a yellow question mark on a clear ground, in 16
+  // colours, at 32 and 16 pixels; and the Help window shows it at both sizes.
+  void helpIconIsThePageWithTheQuestionMark() {
+    const auto pageWithMark = [](const QImage& image) {
+      return image.pixelColor(image.width() - 1, image.height() - 1).alpha() == 0 &&
+             hasPixel(image, [](QColor c) { return c == QColor(Qt::white); }) &&
+             hasPixel(image, [](QColor c) { return c == QColor(Qt::yellow); });
+    };
     registerInfoImages();
-    QFile file(helpIconPath);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QStringList entries;
-    for (const IconEntry& entry : iconDirectory(file.readAll()))
-      entries << QStringLiteral("%1x%2 %3 colours %4 bits")
-                     .arg(entry.width)
-                     .arg(entry.height)
-                     .arg(entry.colours)
-                     .arg(entry.bitsPerPixel);
-    QCOMPARE(entries, QStringList({"32x32 16 colours 4 bits", "16x16 16 colours 4 bits"}));
-
-    // A white page and a yellow question mark on a clear ground, at both sizes.
-    QImageReader reader(helpIconPath);
-    QCOMPARE(reader.imageCount(), 2);
-    for (int i = 0; i < reader.imageCount(); ++i) {
-      QVERIFY(reader.jumpToImage(i));
+    for (const auto& [path, size] :
+         {std::pair{helpIcon32Path, 32}, std::pair{helpIcon16Path, 16}}) {
+      QImageReader reader(path);
+      QCOMPARE(reader.format(), QByteArray("png"));
       const QImage image = reader.read();
-      QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1).alpha(), 0);
-      QVERIFY(hasPixel(image, [](QColor c) { return c == QColor(Qt::white); }));
-      QVERIFY(hasPixel(image, [](QColor c) { return c == QColor(Qt::yellow); }));
+      QCOMPARE(image.size(), QSize(size, size));
+      QCOMPARE(image.format(), QImage::Format_Indexed8);
+      // The 16 colours and a clear entry.
+      QVERIFY2(image.colorCount() <= 17, qPrintable(QString::number(image.colorCount())));
+      QVERIFY2(pageWithMark(image), qPrintable(path));
     }
 
     frmhelp help(owner_.get());
-    const QList<QSize> sizes = help.windowIcon().availableSizes();
-    QVERIFY2(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16)),
-             qPrintable(QString::number(sizes.size())));
+    const QIcon icon = help.windowIcon();
+    for (const int size : {32, 16}) {
+      QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+      const QImage shown = icon.pixmap(QSize(size, size)).toImage();
+      QCOMPARE(shown.size(), QSize(size, size));
+      QVERIFY2(pageWithMark(shown.convertToFormat(QImage::Format_ARGB32)),
+               qPrintable(QString::number(size)));
+    }
     // The About window has no icon of its own.
     frmabout about(owner_.get());
     QVERIFY(!about.testAttribute(Qt::WA_SetWindowIcon));
@@ -540,7 +595,7 @@ class InfoWindowsTest : public QObject {
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about) && QTest::qWaitForWindowExposed(&help));
     QCOMPARE(image(about.windowHandle()->icon()), image(ownIcon));
-    QCOMPARE(image(help.windowHandle()->icon()), image(QIcon(helpIconPath)));
+    QCOMPARE(image(help.windowHandle()->icon()), image(helpIcon()));
     QVERIFY(image(help.windowHandle()->icon()) != image(ownIcon));
     about.close();
     help.close();

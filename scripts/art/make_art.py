@@ -5,8 +5,10 @@ application's icon into packaging/icons/.
   rsa.bmp   the About window's picture: 175x80, 24-bit colour. The letters RSA, bold, each
             filled with a horizontal gradient magenta - red - orange - yellow - green - blue,
             over a grey shadow that slants away behind them, on white.
-  help.ico  the Help window's icon: 32x32 and 16x16, 16 colours. A white page with grey lines
-            of text and a large yellow question mark rising over its right edge.
+  help-32.png, help-16.png  the Help window's icon: 32x32 and 16x16, 16 colours and clear. A
+            white page with grey lines of text and a large yellow question mark rising over its
+            right edge. PNG, which Qt reads without an image plugin, so that the program shows it
+            on every system whatever plugins it ships.
   rsa-N.png the application's icon, N = 16, 22, 24, 32, 48, 64, 128 and 256 pixels, and rsa.svg
             its scalable form: a padlock whose body carries the About picture's gradient, with a
             grey shackle and a white keyhole, on a clear background.
@@ -480,30 +482,24 @@ def ico_file(images):
     )
 
 
-def ico_16_colours(grids):
-    images = []
-    for grid in grids:
-        size = len(grid)
-        colour_stride = (size * 4 // 8 + 3) & ~3
-        mask_stride = ((size + 31) // 32) * 4
-        colour_rows, mask_rows = [], []
-        for row in reversed(grid):  # bottom-up
-            indices = [BLACK if c is CLEAR else c for c in row]
-            packed = bytes((indices[i] << 4) | indices[i + 1] for i in range(0, size, 2))
-            colour_rows.append(packed + b"\0" * (colour_stride - len(packed)))
-            bits = 0
-            for c in row:
-                bits = (bits << 1) | (c is CLEAR)
-            packed = bits.to_bytes(size // 8, "big")
-            mask_rows.append(packed + b"\0" * (mask_stride - len(packed)))
-        colours = b"".join(colour_rows)
-        masks = b"".join(mask_rows)
-        info = struct.pack(
-            "<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, len(colours) + len(masks), 0, 0, 16, 0
-        )
-        palette = b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in PALETTE)
-        images.append((size, 16, 4, info + palette + colours + masks))
-    return ico_file(images)
+def png_16_colours(grid):
+    """A PNG of the grid in its palette: the 16 colours, then a clear 17th entry."""
+    clear_index = len(PALETTE)
+    raw = bytearray()
+    for row in grid:
+        raw.append(0)
+        raw.extend(clear_index if c is CLEAR else c for c in row)
+    size = len(grid)
+    palette = b"".join(bytes(colour) for colour in PALETTE) + b"\0\0\0"
+    transparency = b"\xff" * len(PALETTE) + b"\0"
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0))
+        + png_chunk(b"PLTE", palette)
+        + png_chunk(b"tRNS", transparency)
+        + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+        + png_chunk(b"IEND", b"")
+    )
 
 
 def ico_rgba(images):
@@ -579,7 +575,8 @@ def main():
     icons = [draw_icon(32), draw_icon(16)]
     IMAGES.mkdir(parents=True, exist_ok=True)
     (IMAGES / "rsa.bmp").write_bytes(bmp_24(picture))
-    (IMAGES / "help.ico").write_bytes(ico_16_colours(icons))
+    for grid in icons:
+        (IMAGES / f"help-{len(grid)}.png").write_bytes(png_16_colours(grid))
     ICONS.mkdir(parents=True, exist_ok=True)
     in_windows_icon = []
     for size in ICON_SIZES:

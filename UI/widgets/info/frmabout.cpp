@@ -5,16 +5,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "info/design_layout.h"
 #include "info/info_images.h"
 #include "info/info_texts.h"
 #include "info/info_window_parts.h"
-#include "layout/twips.h"
 
 namespace {
 
 constexpr int clientWidth = 8130;
 constexpr int clientHeight = 2130;
-// The picture's own size in twips at 96 dots per inch; on other screens it is scaled to match.
+// The picture's own size in twips at 96 dots per inch; on other screens and at other scales it is
+// scaled to match.
 constexpr int pictureWidth = 2625;
 constexpr int pictureHeight = 1200;
 
@@ -28,33 +29,37 @@ frmabout::frmabout(QWidget* owner) : QDialog(owner) {
   // shows the program's.
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  const Twips twips(screen());
-  clientSize_ = twips.size(clientWidth, clientHeight);
-  resize(clientSize_);
+  layout_ = new DesignLayout(this, QSize(clientWidth, clientHeight));
 
-  cmdok = makeOkButton(this, twips.rect(3480, 1680, 1335, 375));
+  cmdok = makeOkButton(*layout_, QRect(3480, 1680, 1335, 375));
   connect(cmdok, &QPushButton::clicked, this, &frmabout::cmdok_Click);
 
   picRSA = new QLabel(this);
   picRSA->setObjectName(QStringLiteral("picRSA"));
-  picRSA->setGeometry(twips.rect(120, 240, 2655, 1215));
+  layout_->addControl(picRSA, QRect(120, 240, 2655, 1215));
   picRSA->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QPixmap picture(rsaPicturePath);
-  const QSize shown = twips.size(pictureWidth, pictureHeight);
-  if (picture.size() != shown)
-    picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  picRSA->setPixmap(picture);
   picRSA->setAccessibleName(QStringLiteral("RSA"));
 
-  txtdetails = makeInfoTextBox(this, QStringLiteral("txtdetails"),
-                               twips.rect(3000, 240, 4935, 1215), /*readOnly=*/false);
+  txtdetails = makeInfoTextBox(*layout_, QStringLiteral("txtdetails"), QRect(3000, 240, 4935, 1215),
+                               /*readOnly=*/false);
   txtdetails->setAccessibleName(QStringLiteral("Details"));
 
   setTabOrder(cmdok, txtdetails);
+  showPicture();
 }
 
 void frmabout::Form_Load() {
-  loadWindowAfresh(this, clientSize_, cmdok, txtdetails, aboutDetailsText());
+  loadWindowAfresh(this, *layout_, cmdok, txtdetails, aboutDetailsText());
+  showPicture();
+}
+
+// The picture grows with the design, from its own size at 96 dots per inch and a scale of 1.
+void frmabout::showPicture() {
+  const QSize shown = layout_->pixels(QRect(0, 0, pictureWidth, pictureHeight)).size();
+  QPixmap picture(rsaPicturePath);
+  if (picture.size() != shown)
+    picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  picRSA->setPixmap(picture);
 }
 
 void frmabout::cmdok_Click() {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class DesignLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,5 +29,7 @@ class frmabout : public QDialog {
   void setVisible(bool visible) override;
 
  private:
-  QSize clientSize_;
+  void showPicture();
+
+  DesignLayout* layout_ = nullptr;
 };

@@ -4,10 +4,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "info/design_layout.h"
 #include "info/info_images.h"
 #include "info/info_texts.h"
 #include "info/info_window_parts.h"
-#include "layout/twips.h"
 
 namespace {
 
@@ -24,15 +24,13 @@ frmhelp::frmhelp(QWidget* owner) : QDialog(owner) {
   // window blocked with nothing to show for it.
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setWindowIcon(QIcon(helpIconPath));
-  const Twips twips(screen());
-  clientSize_ = twips.size(clientWidth, clientHeight);
-  resize(clientSize_);
+  setWindowIcon(helpIcon());
+  layout_ = new DesignLayout(this, QSize(clientWidth, clientHeight));
 
-  cmdok = makeOkButton(this, twips.rect(2520, 3240, 1215, 375));
+  cmdok = makeOkButton(*layout_, QRect(2520, 3240, 1215, 375));
   connect(cmdok, &QPushButton::clicked, this, &frmhelp::cmdok_Click);
 
-  txthelp = makeInfoTextBox(this, QStringLiteral("txthelp"), twips.rect(120, 120, 6255, 3015),
+  txthelp = makeInfoTextBox(*layout_, QStringLiteral("txthelp"), QRect(120, 120, 6255, 3015),
                             /*readOnly=*/true);
   txthelp->setAccessibleName(QStringLiteral("Help"));
 
@@ -40,7 +38,7 @@ frmhelp::frmhelp(QWidget* owner) : QDialog(owner) {
 }
 
 void frmhelp::Form_Load() {
-  loadWindowAfresh(this, clientSize_, cmdok, txthelp, helpText());
+  loadWindowAfresh(this, *layout_, cmdok, txthelp, helpText());
 }
 
 void frmhelp::cmdok_Click() {

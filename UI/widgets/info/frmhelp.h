@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class DesignLayout;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -26,5 +27,5 @@ class frmhelp : public QDialog {
   void setVisible(bool visible) override;
 
  private:
-  QSize clientSize_;
+  DesignLayout* layout_ = nullptr;
 };

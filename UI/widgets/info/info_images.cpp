@@ -9,3 +9,11 @@ void registerInfoImages() {
   }();
   Q_UNUSED(registered);
 }
+
+QIcon helpIcon() {
+  registerInfoImages();
+  QIcon icon;
+  icon.addFile(helpIcon32Path, QSize(32, 32));
+  icon.addFile(helpIcon16Path, QSize(16, 16));
+  return icon;
+}

@@ -7,27 +7,27 @@
 #include <QPushButton>
 #include <QTextDocument>
 
-#include "info/info_text_font.h"
+#include "info/design_layout.h"
+#include "info/design_scale.h"
 
-QPushButton* makeOkButton(QDialog* window, const QRect& geometry) {
-  auto* cmdok = new QPushButton(QStringLiteral("&Ok"), window);
+QPushButton* makeOkButton(DesignLayout& layout, const QRect& twips) {
+  auto* cmdok = new QPushButton(QStringLiteral("&Ok"), layout.parentWidget());
   cmdok->setObjectName(QStringLiteral("cmdok"));
-  cmdok->setGeometry(geometry);
   cmdok->setAutoDefault(true);
+  layout.addControl(cmdok, twips);
   return cmdok;
 }
 
-QPlainTextEdit* makeInfoTextBox(QDialog* window, const QString& name, const QRect& geometry,
+QPlainTextEdit* makeInfoTextBox(DesignLayout& layout, const QString& name, const QRect& twips,
                                 bool readOnly) {
-  auto* box = new QPlainTextEdit(window);
+  auto* box = new QPlainTextEdit(layout.parentWidget());
   box->setObjectName(name);
-  box->setGeometry(geometry);
   box->setReadOnly(readOnly);
   box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // The font is chosen so that the text fits; only a larger system font that still does not fit
-  // brings the scroll bar, rather than leave the last lines out of sight.
+  // The window grows until the text fits; only a font too large for the screen brings the scroll
+  // bar, rather than leave the last lines out of sight.
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   box->setTabChangesFocus(true);
   // A slim margin inside the frame, as the classic text box had: the boxes were laid out for it.
@@ -37,14 +37,16 @@ QPlainTextEdit* makeInfoTextBox(QDialog* window, const QString& name, const QRec
   colours.setColor(QPalette::Base, menuColour);
   colours.setColor(QPalette::Window, menuColour);
   box->setPalette(colours);
+  layout.addControl(box, twips);
   return box;
 }
 
-void loadWindowAfresh(QDialog* window, const QSize& clientSize, QPushButton* cmdok,
+void loadWindowAfresh(QDialog* window, DesignLayout& layout, QPushButton* cmdok,
                       QPlainTextEdit* textBox, const QString& text) {
   window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-  window->resize(clientSize);
   textBox->setPlainText(text);
-  fitTextToBox(*textBox, window->font());
+  scaleDesignToText(layout, *textBox);
+  layout.activate();
+  window->resize(layout.designSize());
   cmdok->setFocus(Qt::OtherFocusReason);
 }

@@ -21,6 +21,8 @@ class Twips {
     return {x, y, horizontal(left + width) - x, vertical(top + height) - y};
   }
   QSize size(int width, int height) const { return {horizontal(width), vertical(height)}; }
+  qreal dotsPerInchX() const { return perTwipX_ * 1440.0; }
+  qreal dotsPerInchY() const { return perTwipY_ * 1440.0; }
 
  private:
   int horizontal(int twips) const { return qRound(twips * perTwipX_); }
