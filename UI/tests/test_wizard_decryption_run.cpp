@@ -1,8 +1,11 @@
 // The decryption run without a window, against the recording engine: the tokens the engine is
 // handed, the text built from its answers, and what reaches the output file on each way out.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -477,6 +480,25 @@ class TestWizardDecryptionRun : public QObject {
       const QString failure = failureOf(files);
       QVERIFY2(failure.contains(cause), qPrintable(failure));
     }
+  }
+
+  // An output that is a pipe which nobody reads fails at once, naming it, before the engine is
+  // called, whether someone reads the pipe or not.
+  void outputThatIsAPipeFailsAtOnce() {
+    DecryptionFiles files = filesFor("65+\r\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(native("pipe")).constData(), 0600), 0);
+    files.output = driveC(native("pipe"));
+    const QString expected =
+        QStringLiteral(
+            "The output file %1 could not be created: it is a pipe or a socket, not a "
+            "file")
+            .arg(files.output);
+    QCOMPARE(failureOf(files), expected);
+    const int reader = ::open(QFile::encodeName(native("pipe")).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QCOMPARE(failureOf(files), expected);
+    ::close(reader);
+    QCOMPARE(recording_call_count(), 0);
   }
 
   void uncreatableOutputIsARunTimeFailure() {

@@ -1,14 +1,20 @@
 // The encryption run without a window, against the recording engine: what the engine is handed,
 // in which order, and how the run ends.
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "engine/engine_binding.h"
@@ -288,6 +294,56 @@ class TestWizardEncryptionRun : public QObject {
              QStringLiteral("Encryption cancelled by the user"));
     QVERIFY(replaced);
     QCOMPARE(readFile(native("out.txt")), QByteArray("another program's file"));
+  }
+
+  // Another program of the user's exchanges the names of the output and of a precious file while
+  // a cancelled run removes its output: the run removes only the file it holds, never the other,
+  // whichever name that has by then.
+  void cancelNeverRemovesAFileThatTookTheOutputsName() {
+    const QByteArray out = QFile::encodeName(native("out.txt"));
+    const QByteArray precious = QFile::encodeName(native("precious.txt"));
+    for (int trial = 0; trial < 100; ++trial) {
+      const EncryptionFiles files = filesFor("abcd\r\n");
+      writeFile(native("precious.txt"), "precious");
+      std::atomic<bool> exchanging{false};
+      std::atomic<bool> done{false};
+      std::thread exchanger([&] {
+        while (!done) {
+          if (exchanging) ::renameat2(AT_FDCWD, out, AT_FDCWD, precious, RENAME_EXCHANGE);
+        }
+      });
+      RunProgress progress;
+      progress.interval = std::chrono::milliseconds(0);
+      progress.cancelRequested = [&] {
+        exchanging = true;
+        return true;
+      };
+      const QString failure = ::failureOf([&] { encryptFile(engine_, table_, files, &progress); });
+      done = true;
+      exchanger.join();
+      QVERIFY2(failure.startsWith(QStringLiteral("Encryption cancelled by the user")),
+               qPrintable(failure));
+      int kept = 0;
+      for (const QString& name : QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden)) {
+        kept += readFile(folder_.filePath(name)) == "precious" ? 1 : 0;
+      }
+      QVERIFY2(kept == 1, qPrintable(QStringLiteral("trial %1: %2").arg(trial).arg(failure)));
+      QFile::remove(native("out.txt"));
+      QFile::remove(native("precious.txt"));
+    }
+  }
+
+  // An output that is a pipe which nobody reads fails at once, naming it, before the engine is
+  // called: the run would otherwise wait in its open for ever.
+  void outputThatIsAPipeFailsAtOnce() {
+    EncryptionFiles files = filesFor("abcd\r\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(native("pipe")).constData(), 0600), 0);
+    files.output = driveC(native("pipe"));
+    const QString failure = failureOf(files);
+    QCOMPARE(failure, QStringLiteral("The output file %1 could not be created: it is a pipe or a "
+                                     "socket, not a file")
+                          .arg(files.output));
+    QCOMPARE(recording_call_count(), 0);
   }
 
   // An output typed as a symbolic link is written through it; a cancel removes the file the run

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,12 +25,82 @@ QString systemError() {
       QStringLiteral("The output file %1 could not be created: %2").arg(typed, why));
 }
 
+const QString notAFile = QStringLiteral("it is a pipe or a socket, not a file");
+
+// Without waiting: a FIFO that nobody reads would hold the open until someone did, and with it
+// the run and the window; it fails at once instead (ENXIO), as a socket does. A terminal does not
+// become the program's.
 int openWithoutEmptying(const QByteArray& nativeName) {
   int descriptor = -1;
   do {
-    descriptor = ::open(nativeName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    descriptor = ::open(nativeName.constData(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
+}
+
+bool isPipeOrSocket(mode_t mode) {
+  return S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+bool sameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// A name in `file`'s folder that nothing else uses, for the file while it is being removed.
+QByteArray privateNameBeside(const QByteArray& file) {
+  static std::atomic<unsigned> counter{0};
+  const qsizetype slash = file.lastIndexOf('/');
+  return file.left(slash + 1) + ".rsa-cancelled-" + QByteArray::number(::getpid()) + "-" +
+         QByteArray::number(counter++);
+}
+
+// Renames `from` to `to` unless something is at `to`.
+bool renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  // A file system that cannot refuse to replace: the private name is this process's alone.
+  struct stat there {};
+  return errno == EINVAL && ::lstat(to.constData(), &there) != 0 && errno == ENOENT &&
+         ::rename(from.constData(), to.constData()) == 0;
+}
+
+// Removes the file that `descriptor` holds open, which the name `nativeName` led to; "" once it is
+// gone or where the name leads to another file by now, else what to add to the description.
+QString removeHeldFile(const QString& typed, const QByteArray& nativeName, int descriptor) {
+  // The file itself, where the path is a symbolic link to it: the run wrote through the link.
+  char* const resolved = realpath(nativeName.constData(), nullptr);
+  const QByteArray file = resolved != nullptr ? QByteArray(resolved) : QByteArray();
+  std::free(resolved);
+  struct stat held {};
+  struct stat found {};
+  if (file.isEmpty() || ::fstat(descriptor, &held) != 0 || ::lstat(file.constData(), &found) != 0 ||
+      !sameFile(found, held)) {
+    return {};  // the name leads to another file by now, or to none
+  }
+  // Another program may exchange the name with another file's at any moment, so the file is first
+  // moved to a name of its own in the same folder, checked there and only then removed: a file
+  // that took the name meanwhile is moved back, never removed.
+  const QByteArray aside = privateNameBeside(file);
+  if (!renameWithoutReplacing(file, aside)) {
+    return QStringLiteral("; the output file %1 could not be removed: %2")
+        .arg(typed, systemError());
+  }
+  if (::lstat(aside.constData(), &found) == 0 && sameFile(found, held)) {
+    if (::unlink(aside.constData()) == 0) return {};
+    const QString why = systemError();
+    renameWithoutReplacing(aside, file);
+    return QStringLiteral("; the output file %1 could not be removed: %2").arg(typed, why);
+  }
+  if (renameWithoutReplacing(aside, file)) {
+    return QStringLiteral("; the output file %1 was left: another file took its name meanwhile")
+        .arg(typed);
+  }
+  return QStringLiteral(
+             "; the output file %1 was left: another file took its name meanwhile and was left "
+             "as %2")
+      .arg(typed, QFile::decodeName(aside));
 }
 
 }  // namespace
@@ -36,7 +108,23 @@ int openWithoutEmptying(const QByteArray& nativeName) {
 RunOutput::RunOutput(const QString& typed, const QString& fileName)
     : typed_(typed), nativeName_(QFile::encodeName(fileName)) {
   const int descriptor = openWithoutEmptying(nativeName_);
+  struct stat atPath {};
+  if (descriptor < 0 && errno == ENXIO && ::stat(nativeName_.constData(), &atPath) == 0 &&
+      isPipeOrSocket(atPath.st_mode)) {
+    notCreated(typed_, notAFile);
+  }
   if (descriptor < 0) notCreated(typed_, systemError());
+  struct stat opened {};
+  if (::fstat(descriptor, &opened) == 0 && isPipeOrSocket(opened.st_mode)) {
+    ::close(descriptor);
+    notCreated(typed_, notAFile);
+  }
+  // A device is written as it was before: its writes may wait.
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(descriptor);
+    notCreated(typed_, systemError());
+  }
   if (!file_.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered,
                   QFileDevice::AutoCloseHandle)) {
     ::close(descriptor);
@@ -57,17 +145,7 @@ RunOutput::RunOutput(const QString& typed, const QString& fileName)
 }
 
 void RunOutput::removeCancelled(const RunCancelled& cancelled) {
-  // The file itself, where the path is a symbolic link to it: the run wrote through the link.
-  char* const resolved = regular_ ? realpath(nativeName_.constData(), nullptr) : nullptr;
-  const QByteArray file = resolved != nullptr ? QByteArray(resolved) : QByteArray();
-  std::free(resolved);
-  struct stat atPath {};
-  const bool stillOurs = !file.isEmpty() && lstat(file.constData(), &atPath) == 0 &&
-                         atPath.st_dev == device_ && atPath.st_ino == inode_;
-  if (stillOurs && unlink(file.constData()) != 0) {
-    throw RunCancelled(
-        cancelled.description() +
-        QStringLiteral("; the output file %1 could not be removed: %2").arg(typed_, systemError()));
-  }
+  const QString left = regular_ ? removeHeldFile(typed_, nativeName_, file_.handle()) : QString();
+  if (!left.isEmpty()) throw RunCancelled(cancelled.description() + left);
   throw cancelled;
 }

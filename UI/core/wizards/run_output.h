@@ -16,7 +16,8 @@ class RunOutput {
  public:
   // Creates or empties the output file: `typed` as the user typed it, which names it in failure
   // descriptions, at its native path `fileName`. Raises RuntimeFailure when it cannot be created,
-  // or when another run is writing it. A pipe or a device is written as it is, neither locked nor
+  // or when another run is writing it, or at once when it is a pipe or a socket (which nobody
+  // may read: the run would wait for ever). A device is written as it is, neither locked nor
   // emptied.
   RunOutput(const QString& typed, const QString& fileName);
 
@@ -26,8 +27,8 @@ class RunOutput {
   // Ends a cancelled run: removes the output file, which the run emptied at its start and filled
   // only in part, while the lock still keeps other runs from it, and raises `cancelled` again. A
   // symbolic link that the run wrote through stays, the file it names goes. A path that names
-  // another file by now, and a pipe or a device, are left alone; a file that cannot be removed is
-  // named in the description raised.
+  // another file by now, and a device, are left alone; a file that cannot be removed, or that
+  // another file replaced during the removal, is named in the description raised and left.
   [[noreturn]] void removeCancelled(const RunCancelled& cancelled);
 
  private:
