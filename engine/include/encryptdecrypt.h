@@ -105,11 +105,13 @@
  * (ReadDirectoryChangesW) on one completion port while a watch needs it. Every handle the engine
  * holds lets others read, write, delete and rename, so that none keeps a file in its place.
  *
- * Known limits. A writer that had a key file mapped for writing before the engine first read it
- * may change it with no sign on a file system that gives such writes no new time stamp (tmpfs):
- * the engine goes on with the numbers it read. A SIGKILL during an append can leave part of a
- * token at the end of the cipher file where the kernel cuts the write at a page boundary; only
- * the kernel could prevent that. */
+ * Known limits. A writer that had a key file mapped for writing, with pages it had already
+ * written, before the engine first read it may change those pages with no sign the engine sees, on
+ * every file system: such writes raise no notice and move the file's times only when the system
+ * writes the pages back (on tmpfs never), and while its watch of the file holds the engine goes on
+ * with the numbers it read, even once the times have moved. A SIGKILL during an append can leave
+ * part of a token at the end of the cipher file where the kernel cuts the write at a page
+ * boundary; only the kernel could prevent that. */
 #ifndef ENCRYPTDECRYPT_H
 #define ENCRYPTDECRYPT_H
 

@@ -52,4 +52,8 @@ void FileAsOpened::checkUnchanged(qint64 bytesRead) const {
   if (!sameTime(now.modified, asOpened_.modified)) {
     changed(name_, QStringLiteral("its modification time changed"));
   }
+  // A write whose modification time was put back, where no write notice could be had.
+  if (!sameTime(now.changed, asOpened_.changed)) {
+    changed(name_, QStringLiteral("its status change time changed"));
+  }
 }

@@ -20,8 +20,13 @@ class FileAsOpened {
 
   // Raises RuntimeFailure, naming the file, unless the read took as many bytes as the file held
   // when it was opened (`bytesRead`), the open file still holds as many, the file now at its path
-  // is the one opened, nothing has written to it and its modification time is the one it had (a
-  // `touch` also counts as a change). Two status calls and one look at the write notices.
+  // is the one opened, nothing has written to it and its modification and status change times
+  // are the ones it had (a `touch` also counts as a change, and a write whose modification time
+  // was put back shows in the change time even where no write notice could be had). Two status
+  // calls and one look at the write notices. Out of reach, on every file system: a writer that
+  // had the file mapped for writing, with pages it had already written, before the run opened it:
+  // its further writes to those pages raise no notice and move no time until the system writes
+  // them back (on tmpfs, never).
   void checkUnchanged(qint64 bytesRead) const;
 
  private:

@@ -9,8 +9,12 @@
 namespace {
 
 FileIdentity identityOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-          S_ISREG(info.st_mode), static_cast<qint64>(info.st_size), info.st_mtim};
+  return {static_cast<std::uint64_t>(info.st_dev),
+          static_cast<std::uint64_t>(info.st_ino),
+          S_ISREG(info.st_mode),
+          static_cast<qint64>(info.st_size),
+          info.st_mtim,
+          info.st_ctim};
 }
 
 }  // namespace

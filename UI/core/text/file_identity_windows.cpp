@@ -25,6 +25,15 @@ bool identityOf(HANDLE handle, FileIdentity& identity) {
   identity.size = static_cast<qint64>((static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) |
                                       found.nFileSizeLow);
   identity.modified = timeOf(found.ftLastWriteTime);
+  // The change time, which SetFileTime can set too but which a copy that keeps times leaves new.
+  FILE_BASIC_INFO basic{};
+  if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
+    const auto ticks = static_cast<std::uint64_t>(basic.ChangeTime.QuadPart);
+    identity.changed = {static_cast<time_t>(ticks / 10'000'000),
+                        static_cast<long>(ticks % 10'000'000 * 100)};
+  } else {
+    identity.changed = identity.modified;
+  }
   return true;
 }
 
