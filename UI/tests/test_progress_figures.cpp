@@ -1,11 +1,85 @@
 // The progress window's figures as text, its bar, and the estimate of the time left.
 
+#include <QFile>
 #include <QTest>
 #include <chrono>
+#include <cmath>
+#include <vector>
 
 #include "longwork/progress_figures.h"
 
 using namespace std::chrono_literals;
+
+namespace {
+
+struct Reading {
+  std::chrono::milliseconds at;
+  uint64_t done;
+};
+
+// A sequence of readings as the progress window makes them, the total, and when the work ended.
+struct ProgressRecord {
+  std::vector<Reading> readings;
+  uint64_t total = 0;
+  std::chrono::milliseconds end{0};
+};
+
+ProgressRecord recordFrom(const QString& path) {
+  ProgressRecord record;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return record;
+  while (!file.atEnd()) {
+    const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+    if (fields.size() == 3 && fields[1] == "total") record.total = fields[2].toULongLong();
+    if (fields.size() == 3 && fields[1] == "end")
+      record.end = std::chrono::milliseconds(fields[2].toLongLong());
+    if (fields.size() == 2 && !fields[0].startsWith('#')) {
+      record.readings.push_back(
+          {std::chrono::milliseconds(fields[0].toLongLong()), fields[1].toULongLong()});
+    }
+  }
+  return record;
+}
+
+// Steady work of `total` units at `perSecond`, read every 100 ms, standing still from `pauseAt`
+// for `pause` (a busy machine that gives the work no processor).
+ProgressRecord steadyWithPause(uint64_t total, double perSecond, std::chrono::milliseconds pauseAt,
+                               std::chrono::milliseconds pause) {
+  ProgressRecord record;
+  record.total = total;
+  std::chrono::milliseconds now{0};
+  double done = 0;
+  while (done < static_cast<double>(total)) {
+    now += 100ms;
+    if (now <= pauseAt || now > pauseAt + pause) done += perSecond / 10;
+    record.readings.push_back({now, std::min(total, static_cast<uint64_t>(done))});
+  }
+  record.end = now;
+  return record;
+}
+
+// The largest error of the estimate against the time really left, as a fraction of it, over the
+// readings from `from` of the work on while more than two seconds were left; the estimate is
+// rounded up to whole seconds, so the first second of a difference does not count.
+double worstErrorFrom(const ProgressRecord& record, double from) {
+  TimeLeftEstimate estimate;
+  double worst = 0;
+  for (const Reading& reading : record.readings) {
+    estimate.observe(reading.at, reading.done);
+    const double reallyLeft = std::chrono::duration<double>(record.end - reading.at).count();
+    const auto left = estimate.left(record.total);
+    if (static_cast<double>(reading.done) < from * static_cast<double>(record.total) ||
+        reallyLeft <= 2.0) {
+      continue;
+    }
+    if (!left) return 1.0;
+    const double off = std::abs(static_cast<double>(left->count()) - reallyLeft);
+    worst = std::max(worst, std::max(0.0, off - 1.0) / reallyLeft);
+  }
+  return worst;
+}
+
+}  // namespace
 
 class ProgressFiguresTest : public QObject {
   Q_OBJECT
@@ -66,6 +140,39 @@ class ProgressFiguresTest : public QObject {
     estimate.observe(57000ms, 1);
     estimate.observe(67000ms, 11);
     QCOMPARE(estimate.left(575), std::optional(564s));
+  }
+
+  // A real run on two busy processors, read as the progress window reads it: from a tenth of the
+  // run on, the estimate stays within a quarter of the time really left.
+  void timeLeftOfARecordedRunOnTwoProcessors() {
+    const ProgressRecord record =
+        recordFrom(QStringLiteral(UI_TEST_DATA "/progress/encryption_2cpus.txt"));
+    QVERIFY(record.readings.size() > 100);
+    QVERIFY(record.total > 0);
+    QVERIFY(worstErrorFrom(record, 0.1) <= 0.25);
+  }
+
+  // A pause of a few seconds in steady work moves the estimate by little, during it and after.
+  void timeLeftBarelyMovesForAShortPause() {
+    const ProgressRecord record = steadyWithPause(120'000, 1000, 40s, 4s);
+    QVERIFY(worstErrorFrom(record, 0.1) <= 0.25);
+  }
+
+  // A pace that changes for good is followed: twice as slow from a third of the run on, the
+  // estimate is within a quarter of the truth from half the run on, where the average pace of the
+  // whole run so far would still be a third off.
+  void timeLeftFollowsAPaceThatChanges() {
+    ProgressRecord record;
+    record.total = 300'000;
+    std::chrono::milliseconds now{0};
+    uint64_t done = 0;
+    while (done < record.total) {
+      now += 100ms;
+      done = std::min<uint64_t>(record.total, done + (done < record.total / 3 ? 100 : 50));
+      record.readings.push_back({now, done});
+    }
+    record.end = now;
+    QVERIFY(worstErrorFrom(record, 0.5) <= 0.25);
   }
 
   void timeLeftAtTheRateSeen() {

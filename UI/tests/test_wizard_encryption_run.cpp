@@ -191,7 +191,8 @@ class TestWizardEncryptionRun : public QObject {
   }
 
   // On a thread of its own, with an observer that wants every step: one report before each
-  // character, on that thread, of the bytes read so far (whole lines) and the file's size.
+  // character, on that thread, of the bytes of the file before that character (its place, within
+  // its line too) and the file's size.
   void progressIsReportedOnTheRunsThread() {
     const EncryptionFiles files = filesFor("ab\r\ncde");
     ProgressLog log;
@@ -200,7 +201,7 @@ class TestWizardEncryptionRun : public QObject {
     const std::thread::id runOn =
         runOnOwnThread([&] { outcome = encryptFile(engine_, table_, files, &progress); });
     QCOMPARE(outcome, RunOutcome::completed);
-    QCOMPARE(log.read, (QList<qint64>{4, 4, 7, 7, 7}));
+    QCOMPARE(log.read, (QList<qint64>{0, 1, 4, 5, 6}));
     QCOMPARE(log.sizes, QList<qint64>(5, 7));
     QVERIFY(log.thread == runOn);
     QCOMPARE(recordedCalls(), callsFor({{97, 98}, {99, 100, 101}}));

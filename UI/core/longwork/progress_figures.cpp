@@ -1,6 +1,8 @@
 #include "longwork/progress_figures.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
 
 QString durationText(std::chrono::seconds duration) {
   const auto total = duration.count() < 0 ? 0 : duration.count();
@@ -13,6 +15,12 @@ QString durationText(std::chrono::seconds duration) {
 }
 
 namespace {
+
+// The span of the smoothed rate: half the time since the pace began, at least 10 s, so that the
+// bursts of a busy machine, seconds long, average out.
+constexpr double spanOfTimeSincePace = 0.5;
+constexpr double minimumSpan = 10000.0;
+constexpr double longestLeft = 365.0 * 24 * 3600;
 
 QString dataSize(uint64_t bytes) {
   return QLocale::c().formattedDataSize(static_cast<qint64>(bytes), 1,
@@ -49,19 +57,26 @@ std::optional<int> barThousandths(uint64_t done, uint64_t total) {
 
 void TimeLeftEstimate::observe(std::chrono::milliseconds now, uint64_t done) {
   if (!startDone_) startDone_ = done;
-  if (!paceStart_ && done != *startDone_) {
-    paceStart_ = now;
-    paceStartDone_ = done;
+  if (!paceStart_) {
+    if (done != *startDone_) paceStart_ = now;
+  } else if (now > lastTime_) {
+    const double interval = static_cast<double>((now - lastTime_).count());
+    const double rate = done > lastDone_ ? static_cast<double>(done - lastDone_) / interval : 0.0;
+    if (!perMillisecond_) {
+      perMillisecond_ = rate;
+    } else {
+      const double span = std::max(
+          minimumSpan, static_cast<double>((now - *paceStart_).count()) * spanOfTimeSincePace);
+      *perMillisecond_ += (rate - *perMillisecond_) * (1.0 - std::exp(-interval / span));
+    }
   }
   lastTime_ = now;
   lastDone_ = done;
 }
 
 std::optional<std::chrono::seconds> TimeLeftEstimate::left(uint64_t total) const {
-  if (!paceStart_ || lastDone_ <= paceStartDone_ || total <= lastDone_) return std::nullopt;
-  const double perUnit = static_cast<double>((lastTime_ - *paceStart_).count()) /
-                         static_cast<double>(lastDone_ - paceStartDone_);
-  const double leftMs = perUnit * static_cast<double>(total - lastDone_);
-  // Rounded up: "0:00 left" while work remains would be wrong.
-  return std::chrono::seconds(static_cast<int64_t>((leftMs + 999.0) / 1000.0));
+  if (!perMillisecond_ || *perMillisecond_ <= 0.0 || total <= lastDone_) return std::nullopt;
+  const double leftSeconds = static_cast<double>(total - lastDone_) / *perMillisecond_ / 1000.0;
+  // Rounded up: "0:00 left" while work remains would be wrong. A pace near nothing says a year.
+  return std::chrono::seconds(static_cast<int64_t>(std::ceil(std::min(leftSeconds, longestLeft))));
 }

@@ -23,9 +23,12 @@ QString timesText(std::chrono::seconds elapsed, std::optional<std::chrono::secon
 // passed, where the bar shows that it is busy without a position.
 std::optional<int> barThousandths(uint64_t done, uint64_t total);
 
-// The time left at the rate seen so far. The rate is measured from the first figure that moved
-// away from where the work started, so that a slow start (a prime search builds its sieve first)
-// does not count as the pace of the rest.
+// The time left at a smoothed rate. The rate counts from the first figure that moved away from
+// where the work started, so that a slow start (a prime search builds its sieve first) does not
+// count as the pace of the rest. From there each reading's rate since the one before enters an
+// average that weighs the recent past most: over a span of half the time since the pace began
+// (ten seconds at least), so that a pause of a few seconds on a busy machine barely moves the
+// estimate, and a pace that changes for good is followed within a fraction of the run.
 class TimeLeftEstimate {
  public:
   // One reading of the figures at `now` (time since the work began).
@@ -37,7 +40,7 @@ class TimeLeftEstimate {
  private:
   std::optional<uint64_t> startDone_;
   std::optional<std::chrono::milliseconds> paceStart_;
-  uint64_t paceStartDone_ = 0;
   std::chrono::milliseconds lastTime_{0};
   uint64_t lastDone_ = 0;
+  std::optional<double> perMillisecond_;  // the smoothed rate
 };

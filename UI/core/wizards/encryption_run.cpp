@@ -31,6 +31,9 @@ RunOutcome encryptLines(EngineBinding& engine, const drives::DriveTable& table,
                     &sourceAsOpened);
   QByteArray line;
   qint64 lineNumber = 0;
+  // Progress is told by the character, each one's place in the file, so that a long line under
+  // a slow engine still moves the figures (and the estimate of the time left) as it goes.
+  qint64 lineStart = reader.consumed();
   while (reader.readLine(line)) {
     ++lineNumber;
     if (line.size() > longestEncryptedLine) {
@@ -42,14 +45,16 @@ RunOutcome encryptLines(EngineBinding& engine, const drives::DriveTable& table,
               .arg(line.size())
               .arg(longestEncryptedLine));
     }
+    qint64 place = lineStart;
     for (const char character : line) {
-      pacer.step(reader.consumed());
+      pacer.step(place++);
       const auto code = static_cast<int16_t>(static_cast<unsigned char>(character));
       if (engine.encryptmsg(code, eFile, nFile, cipherFile) == ENCRYPTDECRYPT_FAILED) {
         return RunOutcome::engineFailure;
       }
     }
     if (engine.putenter(cipherFile) == ENCRYPTDECRYPT_FAILED) return RunOutcome::engineFailure;
+    lineStart = reader.consumed();
   }
   return RunOutcome::completed;
 }
