@@ -7,13 +7,14 @@
 
 namespace engine {
 
-// The working folder's absolute name as the system gives it now; nullopt where it has none (the
-// folder removed, or out of the root's reach) and on Windows, whose relative paths the engine
-// leaves as they are ("c:x" and "\x" are relative to more than one folder there).
+// The working folder's absolute name as the system gives it now, in the system's 8-bit text;
+// nullopt where it has none (the folder removed, or out of the root's reach) or the text cannot
+// hold it.
 std::optional<std::string> workingFolderName();
 
 // Whether `name` leads to the working folder itself: every folder on the way can be searched and
 // nothing is mounted over it, so that an absolute path under it names what the relative path does.
+// On Windows the name always does: a folder that a process works in cannot be renamed meanwhile.
 bool leadsToWorkingFolder(const std::string& name);
 
 }  // namespace engine

@@ -49,6 +49,10 @@ struct PathWatcher::Watches {
   void drainNotices();
   void dispatch(int watch, std::uint32_t mask, std::string_view name);
   void breakAll();
+  bool intact(std::uint64_t path) const {
+    const auto found = paths.find(path);
+    return found != paths.end() && found->second.intact;
+  }
   std::optional<std::uint64_t> mountChanges() const;
   // Makes the epoll set of the notices and the mount table; not valid where either is missing.
   void openSources();

@@ -66,8 +66,7 @@ PathWatch PathWatcher::watch(const std::string& path, WatchedFor what) {
 bool PathWatcher::intact(std::uint64_t path) {
   std::lock_guard lock(watches_->mutex);
   if (watcherReadThisCall != this) watches_->readNotices();
-  const auto found = watches_->paths.find(path);
-  return found != watches_->paths.end() && found->second.intact;
+  return watches_->intact(path);
 }
 
 bool PathWatcher::opened(std::uint64_t path) {

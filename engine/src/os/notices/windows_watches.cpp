@@ -13,19 +13,43 @@ namespace engine {
 // so no watch is ever broken as opened, and a writer through a mapping goes unseen here as it does
 // by a status. Volumes mounted into folders are reparse points, and a path through one is not
 // watched; a volume that can be taken out is not watched at all (local_file_systems_windows.cpp).
-// The system's documentation says that a change of size or write time is reported once it reaches
-// the disk: a writer that keeps a key file open may be seen late, where a status would have seen
-// its size at once.
+//
+// A file's contents are not watched through its folder's notices of sizes and write times: those
+// tell of every write to every file in the folder, so that each append to a cipher file beside the
+// key files would raise a notice that the next call reads. The folder is read for its entries
+// alone, as for identity, and each check of the watch looks at the file's own status (its size,
+// write and creation times and attributes, one query by path that opens nothing) against the
+// status when the watch went up. A file written within two seconds before that is not watched: a
+// write within the file system's tick would leave its status as it was; its owner checks it by a
+// stat until its time is clearly apart.
 
 namespace {
 
 // The folder above the file, or above a folder on the path: only what happens to the entry counts.
 constexpr DWORD entryNotices = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SECURITY;
-// For the contents of a key file, also every write to it; the cipher file that we append to is
-// watched for its identity alone.
-constexpr DWORD contentsNotices =
-    entryNotices | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
+// A write within a file system's tick of a time stamp may leave the stamp as it was.
+constexpr ULONGLONG racyTicks = 2ULL * 10'000'000;  // 2 s in 100 ns
+
+ULONGLONG ticksOf(const FILETIME& time) {
+  return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+bool sameStatus(const WIN32_FILE_ATTRIBUTE_DATA& one, const WIN32_FILE_ATTRIBUTE_DATA& other) {
+  return one.dwFileAttributes == other.dwFileAttributes &&
+         ticksOf(one.ftCreationTime) == ticksOf(other.ftCreationTime) &&
+         ticksOf(one.ftLastWriteTime) == ticksOf(other.ftLastWriteTime) &&
+         one.nFileSizeHigh == other.nFileSizeHigh && one.nFileSizeLow == other.nFileSizeLow;
+}
+
+// Whether the status is one that a later write may leave as it is: written close to now.
+bool racy(const WIN32_FILE_ATTRIBUTE_DATA& status) {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const ULONGLONG written = ticksOf(status.ftLastWriteTime);
+  const ULONGLONG current = ticksOf(now);
+  return written + racyTicks > current && written < current + racyTicks;
+}
 
 bool sameName(const std::wstring& one, const wchar_t* other, std::size_t length) {
   // File names on Windows are compared without regard to case.
@@ -61,8 +85,7 @@ PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& tex
   bool armed = true;
   for (std::size_t level = 0; armed && level < names.size(); ++level) {
     const bool file = level + 1 == names.size();
-    const DWORD notices = file && what == WatchedFor::contents ? contentsNotices : entryNotices;
-    armed = watchFolder(id, folder, names[level], notices, missing);
+    armed = watchFolder(id, folder, names[level], entryNotices, missing);
     folder /= names[level];
     if (armed) {
       // Never through a link or a mounted volume, whose target could change with no notice here.
@@ -81,7 +104,31 @@ PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& tex
     release(id);
     return PathWatch::failed(!missing);
   }
+  if (what == WatchedFor::contents) {
+    // Taken once the folders are watched, so that a file put in its place before is seen by the
+    // notices, and a write after by the status.
+    WatchedPath& watched = paths.at(id);
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &watched.status) ||
+        racy(watched.status)) {
+      release(id);
+      return PathWatch::failed(false);
+    }
+    watched.file = path.native();
+  }
   return PathWatch(owner, id);
+}
+
+bool PathWatcher::Watches::intact(std::uint64_t path) {
+  const auto found = paths.find(path);
+  if (found == paths.end() || !found->second.intact) return false;
+  WatchedPath& watched = found->second;
+  if (watched.file.empty()) return true;
+  WIN32_FILE_ATTRIBUTE_DATA now{};
+  if (!GetFileAttributesExW(watched.file.c_str(), GetFileExInfoStandard, &now) ||
+      !sameStatus(now, watched.status)) {
+    watched.intact = false;
+  }
+  return watched.intact;
 }
 
 bool PathWatcher::Watches::watchFolder(std::uint64_t path, const std::filesystem::path& folder,

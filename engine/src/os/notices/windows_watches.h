@@ -35,6 +35,9 @@ struct PathWatcher::Watches {
     bool intact = true;
     bool opened = false;  // never set: Windows tells nothing of opens
     std::vector<ULONG_PTR> folders;
+    // For the contents of a file: the file, and its status as the watch went up.
+    std::wstring file;
+    WIN32_FILE_ATTRIBUTE_DATA status{};
   };
 
   Watches(SystemFile queue, FileSystemFilter filter) : port(std::move(queue)), trusted(filter) {}
@@ -55,8 +58,11 @@ struct PathWatcher::Watches {
   void readNotices();
   void dispatch(Folder& folder, DWORD bytes);
   void breakAll();
-  // Windows paths name their drives themselves: no mapping of the engine's follows the mounts.
-  std::optional<std::uint64_t> mountChanges() const { return std::nullopt; }
+  // Whether the path's watch still holds; for a file's contents, also a look at its status.
+  bool intact(std::uint64_t path);
+  // Never: Windows paths name their drives themselves, and a volume is mounted only on an empty
+  // folder, never over one that holds a watched file.
+  std::optional<std::uint64_t> mountChanges() const { return 0; }
 
   const SystemFile port;
   const FileSystemFilter trusted;
