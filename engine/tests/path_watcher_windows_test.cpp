@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "os/notices/path_watcher.h"
@@ -58,6 +60,29 @@ TEST(WindowsPathWatch, LeavesAPathUnwatchedWhereNoticesWouldNotBeExact) {
       withoutNotices.watch((folder / "a/b/file.txt").string(), WatchedFor::contents);
   EXPECT_FALSE(unwatched.intact());
   EXPECT_FALSE(unwatched.worthArming());
+}
+
+// A key file's watch looks at the file's own status once it is older than a few seconds, not at
+// the folder's notices of sizes and write times: appends to another file beside it leave it
+// intact, and a write to the file itself breaks it, whatever its age.
+TEST(WindowsPathWatch, AKeyFilesWatchIgnoresAppendsBesideItAndSeesItsOwnWrites) {
+  TemporaryFolder folder;
+  writeFile(folder / "e.txt", "17\n");
+  PathWatcher watcher{openChangeNotices()};
+  const PathWatch fresh = watcher.watch((folder / "e.txt").string(), WatchedFor::contents);
+  ASSERT_TRUE(fresh.intact());
+  writeFile(folder / "e.txt", "18\n");
+  EXPECT_FALSE(fresh.intact()) << "a new file's write";
+  fs::last_write_time(folder / "e.txt",
+                      fs::last_write_time(folder / "e.txt") - std::chrono::hours(1));
+  const PathWatch key = watcher.watch((folder / "e.txt").string(), WatchedFor::contents);
+  ASSERT_TRUE(key.intact());
+  for (int append = 0; append < 3; ++append) {
+    std::ofstream(folder / "cipher.txt", std::ios::app) << "2790+";
+    EXPECT_TRUE(key.intact()) << "append " << append;
+  }
+  writeFile(folder / "e.txt", "19\n");  // the same size, a new time
+  EXPECT_FALSE(key.intact());
 }
 
 // Names are compared as Windows compares them: a path in other letter case names the same entries.

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "encryptdecrypt.h"
@@ -150,6 +151,9 @@ int main(int argc, char** argv) {
     fs::create_directories(folder / "elsewhere");
     fs::current_path(folder);
     const std::array<std::string, 256> tokens = makeKey(folder / "keys");
+    // Key files as a user's are, written more than a few seconds before: a file written just now
+    // is read afresh at each call while a later write could keep its time stamp.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const std::vector<std::string> lines = engine::bench::sampleLines(kib * 1024);
     std::size_t characters = 0;
     for (const std::string& line : lines) characters += line.size();

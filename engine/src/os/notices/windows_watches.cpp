@@ -14,20 +14,24 @@ namespace engine {
 // by a status. Volumes mounted into folders are reparse points, and a path through one is not
 // watched; a volume that can be taken out is not watched at all (local_file_systems_windows.cpp).
 //
-// A file's contents are not watched through its folder's notices of sizes and write times: those
-// tell of every write to every file in the folder, so that each append to a cipher file beside the
-// key files would raise a notice that the next call reads. The folder is read for its entries
-// alone, as for identity, and each check of the watch looks at the file's own status (its size,
-// write and creation times and attributes, one query by path that opens nothing) against the
-// status when the watch went up. A file written within two seconds before that is not watched: a
-// write within the file system's tick would leave its status as it was; its owner checks it by a
-// stat until its time is clearly apart.
+// A file's contents are watched through its folder's notices of sizes and write times only while
+// it is new: those tell of every write to every file in the folder, so that each append to a
+// cipher file beside the key files would raise a notice that the next call reads. A file last
+// written more than two seconds before its watch goes up has its folder read for entries alone,
+// as for identity, and each check of the watch looks at the file's own status (its size, write and
+// creation times and attributes, one query by path that opens nothing) against its status when
+// the watch went up. A file written more recently could be written again within its file system's
+// tick and keep its status: its folder's notices tell of that write.
 
 namespace {
 
 // The folder above the file, or above a folder on the path: only what happens to the entry counts.
 constexpr DWORD entryNotices = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SECURITY;
+// For the contents of a new file, also every write to any file in its folder.
+constexpr DWORD contentsNotices =
+    entryNotices | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
+
 // A write within a file system's tick of a time stamp may leave the stamp as it was.
 constexpr ULONGLONG racyTicks = 2ULL * 10'000'000;  // 2 s in 100 ns
 
@@ -74,6 +78,11 @@ PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& tex
   const std::optional<FileSystemKind> kind = fileSystemKindAt(text.c_str());
   if (names.empty() || !kind || !trusted(*kind)) return PathWatch::failed(true);
 
+  WIN32_FILE_ATTRIBUTE_DATA before{};
+  const bool byStatus = what == WatchedFor::contents &&
+                        GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &before) &&
+                        !racy(before);
+
   std::lock_guard lock(mutex);
   // Notices about changes before the watch went up are its owner's look's business, not its.
   readNotices();
@@ -85,7 +94,9 @@ PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& tex
   bool armed = true;
   for (std::size_t level = 0; armed && level < names.size(); ++level) {
     const bool file = level + 1 == names.size();
-    armed = watchFolder(id, folder, names[level], entryNotices, missing);
+    const DWORD notices =
+        file && what == WatchedFor::contents && !byStatus ? contentsNotices : entryNotices;
+    armed = watchFolder(id, folder, names[level], notices, missing);
     folder /= names[level];
     if (armed) {
       // Never through a link or a mounted volume, whose target could change with no notice here.
@@ -104,9 +115,9 @@ PathWatch PathWatcher::Watches::watch(PathWatcher* owner, const std::string& tex
     release(id);
     return PathWatch::failed(!missing);
   }
-  if (what == WatchedFor::contents) {
-    // Taken once the folders are watched, so that a file put in its place before is seen by the
-    // notices, and a write after by the status.
+  if (byStatus) {
+    // Taken again once the folders are watched, so that a file put in its place before is seen by
+    // the notices, and a write after by the status.
     WatchedPath& watched = paths.at(id);
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &watched.status) ||
         racy(watched.status)) {
