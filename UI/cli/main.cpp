@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "commandline/command_texts.h"
@@ -14,6 +13,7 @@
 #include "engine/engine_binding.h"
 #include "engine/library_loader.h"
 #include "filechooser/drive_table_source.h"
+#include "session/terminal_runner.h"
 #include "terminal/standard_streams.h"
 #include "terminal/stop_request.h"
 
@@ -50,14 +50,8 @@ int main(int argc, char* argv[]) {
       break;
   }
   EngineBinding engine(QStringLiteral("encryptdecrypt"), QCoreApplication::applicationDirPath());
-  CommandContext context{engine, machineDriveSource()->read(),
-                         standardErrorIsTerminal() && !command.quiet};
+  TerminalRunner runner(command.command, standardErrorIsTerminal() && !command.quiet, engine);
+  CommandContext context{engine, machineDriveSource()->read(), runner};
   const int exitCode = runCommand(context, command);
-  if (stopRequested()) {
-    // A stopped engine call may still be running on its thread: the program ends without it.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(exitCode);
-  }
   return exitCode;
 }

@@ -160,35 +160,35 @@ void TestCli::failuresExitWithTheirLine_data() {
   QTest::newRow("prime, too many bits")
       << QStringList{"prime", "40000", "p.txt"}
       << QByteArray("rsa-cli prime: A prime can have at most 32767 bits; \"40000\" is too many\n");
-  QTest::newRow("prime, one bit") << QStringList{"prime", "1", "p.txt"}
-                                  << QByteArray(
-                                         "rsa-cli prime: Wrong output file path: the engine "
-                                         "could not write a prime of 1 bits to p.txt\n");
+  QTest::newRow("prime, one bit")
+      << QStringList{"prime", "1", "p.txt"}
+      << QByteArray(
+             "rsa-cli prime: Wrong output file path: No prime of 1 bit exists for the prime "
+             "file \"p.txt\": a prime has at least 2 bits.\n");
   QTest::newRow("prime, missing folder")
       << QStringList{"prime", "64", "missing/p.txt"}
       << QByteArray(
-             "rsa-cli prime: Wrong output file path: the engine could not write a prime "
-             "of 64 bits to missing/p.txt\n");
+             "rsa-cli prime: Wrong output file path: The prime file \"missing/p.txt\" "
+             "cannot be made: its folder does not exist");
   QTest::newRow("n, missing p,q file")
       << QStringList{"n", "missing.txt", "n-out.txt"}
-      << QByteArray(
-             "rsa-cli n: Wrong file path: the engine could not compute n from missing.txt "
-             "into n-out.txt\n");
+      << QByteArray("rsa-cli n: Wrong file path: The p,q file \"missing.txt\" cannot be read: ");
   QTest::newRow("n, p,q file of one number")
       << QStringList{"n", "e.txt", "n-out.txt"}
       << QByteArray(
-             "rsa-cli n: Wrong file path: the engine could not compute n from e.txt into "
-             "n-out.txt\n");
+             "rsa-cli n: Wrong file path: The p,q file \"e.txt\" holds one number, but a "
+             "p,q file holds two numbers.\n");
   QTest::newRow("d, p not prime")
       << QStringList{"d", "notprime-pq.txt", "e.txt", "d-out.txt"}
       << QByteArray(
-             "rsa-cli d: Wrong choice of p/q/e or wrong filepath: the engine could not "
-             "compute d from notprime-pq.txt and e.txt into d-out.txt\n");
+             "rsa-cli d: Wrong choice of p/q/e or wrong filepath: p = 62 is not prime (p "
+             "and q from the p,q file \"notprime-pq.txt\", e from the e file \"e.txt\").\n");
   QTest::newRow("d, e sharing a factor")
       << QStringList{"d", "pq.txt", "even-e.txt", "d-out.txt"}
       << QByteArray(
-             "rsa-cli d: Wrong choice of p/q/e or wrong filepath: the engine could not "
-             "compute d from pq.txt and even-e.txt into d-out.txt\n");
+             "rsa-cli d: Wrong choice of p/q/e or wrong filepath: e = 4 shares the factor "
+             "4 with (p-1)(q-1) = 3120 (p and q from the p,q file \"pq.txt\", e from the e "
+             "file \"even-e.txt\").\n");
   QTest::newRow("encrypt, missing text")
       << QStringList{"encrypt", "missing.txt", "e.txt", "n.txt", "out.txt"}
       << QByteArray("rsa-cli encrypt: The file missing.txt could not be opened for reading: ");
@@ -325,6 +325,8 @@ void TestCli::usageErrorsExitWithTheUsage_data() {
   QTest::newRow("e of another command")
       << QStringList{"n", "a", "b", "--e", "3"}
       << QByteArray("rsa-cli: --e is an option of keys, not of n\n");
+  QTest::newRow("empty argument") << QStringList{"n", "pq.txt", ""}
+                                  << QByteArray("rsa-cli: NFILE of n is empty\n");
   QTest::newRow("e without its value")
       << QStringList{"keys", "64", "set", "--e"} << QByteArray("rsa-cli: --e needs a value\n");
 }

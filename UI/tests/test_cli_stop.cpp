@@ -112,13 +112,14 @@ void TestCliStop::aStopEndsTheWorkAndLeavesNoFile_data() {
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QString>("made");  // what the command would have made
   QTest::newRow("prime, Ctrl+C") << QStringList{"prime", "8192", "prime.txt"}
-                                 << QByteArray("Prime of 8192 bits [") << SIGINT << 130
-                                 << "prime.txt";
+                                 << QByteArray("Generating a prime of 8192 bits [-") << SIGINT
+                                 << 130 << "prime.txt";
   QTest::newRow("prime, SIGTERM") << QStringList{"prime", "8192", "prime.txt"}
-                                  << QByteArray("Prime of 8192 bits [") << SIGTERM << 143
-                                  << "prime.txt";
+                                  << QByteArray("Generating a prime of 8192 bits [-") << SIGTERM
+                                  << 143 << "prime.txt";
   QTest::newRow("keys, Ctrl+C") << QStringList{"keys", "16384", "set"}
-                                << QByteArray("Prime p of 8192 bits [") << SIGINT << 130 << "set";
+                                << QByteArray("p: Generating a prime of 8192 bits [-") << SIGINT
+                                << 130 << "set";
 }
 
 void TestCliStop::aStopEndsTheWorkAndLeavesNoFile() {

@@ -64,6 +64,12 @@ ParsedCommand parseCommandLine(const QStringList& arguments) {
                          .arg(command->arguments.join(u' '))
                          .arg(words.size()));
   }
+  for (qsizetype index = 0; index < words.size(); ++index) {
+    if (words[index].isEmpty()) {
+      throw UsageError(
+          QStringLiteral("%1 of %2 is empty").arg(command->arguments[index], parsed.command));
+    }
+  }
   if (parsed.e && command->options.isEmpty()) {
     throw UsageError(QStringLiteral("--e is an option of keys, not of %1").arg(parsed.command));
   }

@@ -6,10 +6,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "commands/engine_work.h"
 #include "engine/engine_binding.h"
 #include "failures/runtime_failure.h"
+#include "keytools/key_tool_work.h"
 #include "keytools/number_of_bits.h"
+#include "session/terminal_runner.h"
+#include "wizards/run_progress.h"
 #include "wizards/wizard_paths.h"
 
 namespace {
@@ -108,15 +110,17 @@ class SetFolder {
       throw RuntimeFailure(QStringLiteral("The folder %1 could not be made").arg(typed_));
     }
   }
-  ~SetFolder() {
-    if (made_ && !kept_) QDir().rmdir(path_);
-  }
+  ~SetFolder() { removeIfMade(); }
   SetFolder(const SetFolder&) = delete;
   SetFolder& operator=(const SetFolder&) = delete;
 
   const QString& path() const { return path_; }
   const QString& typed() const { return typed_; }
   void keep() { kept_ = true; }
+  // The folder goes again when the command made it and the set is not in it.
+  void removeIfMade() const {
+    if (made_ && !kept_) QDir().rmdir(path_);
+  }
 
  private:
   QString typed_;
@@ -166,23 +170,38 @@ class KeySetMaker {
     return numberIn(n);
   }
 
+  // What the engine says of its last failure, or what was being done where it says nothing.
+  QString causeOr(const QString& doing) const {
+    const QString& cause = context_.runner.lastFailure();
+    return cause.isEmpty() ? doing : cause;
+  }
+
+  // One of the key tools' engine calls that cannot stop part way; false when it failed.
+  bool keyToolCall(const char* entryPoint, const QString& title, const QString& what,
+                   const std::function<int16_t()>& call) {
+    context_.runner.setLabel(QString());
+    return runKeyToolCall(context_.runner, context_.engine, entryPoint, title, what, call) == 0;
+  }
+
   void calculateN(const QString& pq, const QString& n) {
-    if (uncancellableCall(context_, "calcn", QStringLiteral("Calculating n"),
-                          [&engine = context_.engine, pq, n] { return engine.calcn(pq, n); }) !=
-        0) {
+    if (!keyToolCall("calcn", QStringLiteral("Calculate n"), QStringLiteral("Calculating n"),
+                     [&] { return context_.engine.calcn(pq, n); })) {
       throw RuntimeFailure(
-          engineFailure(QStringLiteral("Wrong file path"),
-                        QStringLiteral("the engine could not compute n in %1").arg(work_)));
+          QStringLiteral("Wrong file path: ") +
+          causeOr(QStringLiteral("the engine could not compute n in %1").arg(work_)));
     }
   }
 
   QString prime(const QString& name) {
     const QString file = work(name + QStringLiteral(".txt"));
-    const QString what = QStringLiteral("Prime %1 of %2 bits").arg(name).arg(bits_ / 2);
-    if (searchPrime(context_, static_cast<int16_t>(bits_ / 2), file, what) != 0) {
+    context_.runner.setLabel(name + QStringLiteral(": "));
+    const std::optional<int16_t> result =
+        searchPrime(context_.runner, context_.engine, static_cast<int16_t>(bits_ / 2), file);
+    if (!result) throw RunCancelled(QStringLiteral("Stopped; nothing was written"));
+    if (*result != 0) {
       throw RuntimeFailure(
-          engineFailure(QStringLiteral("Wrong output file path"),
-                        QStringLiteral("the engine could not write a prime into %1").arg(work_)));
+          QStringLiteral("Wrong output file path: ") +
+          causeOr(QStringLiteral("the engine could not write a prime into %1").arg(work_)));
     }
     return numberIn(file);
   }
@@ -201,9 +220,9 @@ class KeySetMaker {
     const QString d = work(QStringLiteral("d.txt"));
     // calcdfrome fails, writing nothing, when E shares a factor with (p-1)(q-1) or is not below
     // it: then another pair.
-    return uncancellableCall(
-               context_, "calcdfrome", QStringLiteral("Calculating d from e"),
-               [&engine = context_.engine, pq, e, d] { return engine.calcdfrome(pq, e, d); }) == 0;
+    return keyToolCall("calcdfrome", QStringLiteral("Find d from e"),
+                       QStringLiteral("Calculating d from e"),
+                       [&] { return context_.engine.calcdfrome(pq, e, d); });
   }
 
   CommandContext& context_;
@@ -251,7 +270,13 @@ void keysCommand(CommandContext& context, const QStringList& arguments,
     throw RuntimeFailure(QStringLiteral("No work folder could be made in %1: %2")
                              .arg(folder.typed(), work.errorString()));
   }
+  // A stop during n or d is not waited for: what the command made goes first.
+  context.runner.setStopCleanup([&] {
+    work.remove();
+    folder.removeIfMade();
+  });
   KeySetMaker(context, work.path(), bits, exponent).make();
+  context.runner.setStopCleanup(nullptr);
   putInPlace(work.path(), folder);
   folder.keep();
 }

@@ -7,7 +7,6 @@
 #include "commands/key_commands.h"
 #include "commands/key_set.h"
 #include "terminal/stop_request.h"
-#include "wizards/run_progress.h"
 
 namespace {
 
@@ -42,13 +41,11 @@ int runCommand(CommandContext& context, const ParsedCommand& command) {
   try {
     dispatch(context, command);
     return 0;
-  } catch (const RunCancelled& cancelled) {
-    printFailure(command.command, cancelled.description());
-    return stopRequested() ? stopExitCode() : 1;
   } catch (const RuntimeFailure& failure) {
     printFailure(command.command, failure.description());
   } catch (const std::exception& failure) {
     printFailure(command.command, QString::fromLocal8Bit(failure.what()));
   }
-  return 1;
+  // A stopped run ends in its error trap, as Cancel ends it in the window.
+  return stopRequested() ? stopExitCode() : 1;
 }

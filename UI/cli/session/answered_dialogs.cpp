@@ -1,0 +1,10 @@
+#include "session/answered_dialogs.h"
+
+void AnsweredDialogs::showMessage(const QString& text, const QString& title, MessageIcon) {
+  if (title == u"Instructions") return;
+  boxes_.append({text, title});
+}
+
+QString AnsweredDialogs::askText(const QString&, const QString&) {
+  return answers_.isEmpty() ? QString() : answers_.takeFirst();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// How a flow run from the command line ended, read from the boxes it showed.
+
+#include <QString>
+
+#include "session/answered_dialogs.h"
+
+// Returns when the flow's last box says `successText`. Otherwise raises RuntimeFailure with the
+// box's text: after a box for a failure the engine reported by its result ("Wrong file path"),
+// with the engine's own words `engineCause`, or `doing` where the engine gives none. A flow that
+// showed no box was stopped on request before it could say anything: RunCancelled.
+void requireSuccess(const AnsweredDialogs& dialogs, const QString& successText,
+                    const QString& engineCause, const QString& doing);
