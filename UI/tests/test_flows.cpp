@@ -279,9 +279,9 @@ class TestFlows : public QObject {
     if (wizard == u"decryption") QCOMPARE(screen_.decryptedOutput, output);
   }
 
-  // The one rule for an empty answer at the output prompt: encryption cannot create its output
-  // and ends in the trap with Reset, decryption ends the step quietly; neither calls the engine
-  // or creates a file.
+  // The one rule for an empty answer at the output prompt: encryption's run cannot create its
+  // output and ends in the trap with Reset, decryption ends the step quietly; neither calls the
+  // engine or creates a file.
   void emptyOutputAnswer_data() {
     QTest::addColumn<QString>("wizard");
     QTest::addColumn<QStringList>("after");
@@ -290,7 +290,8 @@ class TestFlows : public QObject {
         QStringLiteral("screen: go disabled | Select file containing n | text hidden");
     QTest::newRow("encryption")
         << QStringLiteral("encryption")
-        << QStringList{"box: The output file could not be created: no path was given | "
+        << QStringList{"work: Encryption | Encrypting plain.txt",
+                       "box: The output file could not be created: no path was given | "
                        "Encryption error | exclamation",
                        "reset", homeScreen}
         << homeScreen;

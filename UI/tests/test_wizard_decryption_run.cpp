@@ -200,6 +200,16 @@ class TestWizardDecryptionRun : public QObject {
     QCOMPARE(readFile(native("out.txt")), QByteArray());
   }
 
+  // An output that names no file is refused before anything is opened or decrypted.
+  void unnamedOutputIsRefused() {
+    DecryptionFiles files = filesFor("65+\r\n");
+    files.output.clear();
+    QCOMPARE(failureOf(files),
+             QStringLiteral("The output file could not be created: no path was given"));
+    QCOMPARE(recordedCalls(), QStringList{});
+    QVERIFY(!shown_);
+  }
+
   // The engine answers "not a decimal number below n" for any token it cannot read as a number
   // smaller than n: the run tells by the token's form whether the file holds something else than
   // numbers, or numbers that this key cannot have written.

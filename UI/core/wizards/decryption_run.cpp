@@ -140,6 +140,7 @@ RunOutcome decryptFile(EngineBinding& engine, const drives::DriveTable& table,
                        const DecryptionFiles& files,
                        const std::function<void(const QByteArray&)>& showText,
                        const RunProgress* progress) {
+  refuseUnnamedOutput(files.output);
   refuseOutputOverInputs(files.output,
                          {{files.source, QStringLiteral("the file to decrypt")},
                           {files.dFile, QStringLiteral("the file holding d")},

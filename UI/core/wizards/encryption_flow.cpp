@@ -8,10 +8,10 @@ EncryptionFlow::EncryptionFlow(const WizardParts& parts, WizardPaths paths)
           {QStringLiteral("Encryption error"),
            QStringLiteral("Select file containing encryption key"),
            QStringLiteral("Now select file containing encryption key and click Next"), true,
-           // The output is created before anything else, and "" names no file.
-           EmptyOutput::failsInTheTrap, QStringLiteral("Encryption"),
-           QStringLiteral("Encrypting %1"), QStringLiteral("Encrypt message"),
-           QStringLiteral("File successfully encrypted"), QStringLiteral("Encryption complete")}) {}
+           // The run creates its output before anything else, and refuses "" that names none.
+           EmptyOutput::goesToTheRun, QStringLiteral("Encryption"), QStringLiteral("Encrypting %1"),
+           QStringLiteral("Encrypt message"), QStringLiteral("File successfully encrypted"),
+           QStringLiteral("Encryption complete")}) {}
 
 std::optional<RunOutcome> EncryptionFlow::run(const QString& output) {
   const EncryptionFiles files{paths().srcfile, paths().keyfile, paths().nfile, output};

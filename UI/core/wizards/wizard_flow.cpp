@@ -5,7 +5,6 @@
 
 #include "engine/engine_binding.h"
 #include "failures/error_trap.h"
-#include "failures/runtime_failure.h"
 #include "longwork/long_work_runner.h"
 #include "wizards/output_prompt.h"
 #include "wizards/wizard_paths.h"
@@ -89,9 +88,8 @@ void WizardFlow::runStep3() {
 
 std::optional<QString> WizardFlow::askOutput() {
   QString output = dialogs_.askText(outputPrompt, outputPromptTitle);
-  if (!output.isEmpty()) return output;
-  if (texts_.emptyOutput == EmptyOutput::endsTheStep) return std::nullopt;
-  throw RuntimeFailure(QStringLiteral("The output file could not be created: no path was given"));
+  if (output.isEmpty() && texts_.emptyOutput == EmptyOutput::endsTheStep) return std::nullopt;
+  return output;
 }
 
 std::optional<RunOutcome> WizardFlow::runLong(std::initializer_list<const char*> entryPoints,

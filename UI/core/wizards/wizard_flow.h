@@ -39,8 +39,8 @@ struct WizardPaths {
 
 // What an empty answer at the output prompt does.
 enum class EmptyOutput {
-  failsInTheTrap,  // the output cannot be created: the error trap reports it and Reset follows
-  endsTheStep      // the step ends quietly, with nothing opened or created
+  goesToTheRun,  // the run cannot create an output that "" names: the error trap reports it
+  endsTheStep    // the step ends quietly, with nothing opened or created
 };
 
 // The texts and rules that tell one wizard from the other.

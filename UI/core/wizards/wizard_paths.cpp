@@ -19,6 +19,12 @@ QString nativeFileName(const QString& path, const drives::DriveTable& table) {
       QByteArray::fromStdString(drives::systemTextOfPath(nativePath(path, table))));
 }
 
+void refuseUnnamedOutput(const QString& output) {
+  if (output.isEmpty()) {
+    throw RuntimeFailure(QStringLiteral("The output file could not be created: no path was given"));
+  }
+}
+
 void refuseOutputOverInputs(const QString& output, const QList<RunInput>& inputs,
                             const drives::DriveTable& table) {
   if (output.isEmpty()) return;

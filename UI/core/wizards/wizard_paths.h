@@ -18,6 +18,9 @@ std::filesystem::path nativePath(const QString& path, const drives::DriveTable& 
 // The same, as a file name for Qt's file classes.
 QString nativeFileName(const QString& path, const drives::DriveTable& table);
 
+// Raises RuntimeFailure when `output` is empty: "" names no file that a run could create.
+void refuseUnnamedOutput(const QString& output);
+
 // A file that a run reads, and the role it has in the run ("the file to encrypt").
 struct RunInput {
   QString path;
