@@ -17,6 +17,10 @@ set(CMAKE_RC_COMPILER ${triplet}-windres)
 set(CMAKE_AR ${triplet}-ar)
 set(CMAKE_RANLIB ${triplet}-ranlib)
 
+# The cross-built programs run under Wine: CTest's tests and try_run, through a wrapper that reads
+# the program's report and stops Wine after it (windows/wine-run).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/windows/wine-run)
+
 set(CMAKE_FIND_ROOT_PATH /usr/${triplet} ${RSA_WINDOWS_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -1,0 +1,29 @@
+# Sourced by the Windows tests' scripts: Wine prefixes, and paths as Windows programs see them.
+
+# take_wine_prefix: exports as WINEPREFIX the Wine prefix this test has to itself while it runs,
+# booted, with Wine's own messages and its .NET and HTML installers turned off. CTest gives each
+# test one slot of the resource "wine" (ctest --resource-spec-file, as scripts/test-windows runs
+# it): a test takes the slot's prefix, which no other test uses meanwhile, so that stopping Wine
+# after a program stops nothing of another test's. Without slots the tests share one prefix and
+# take it in turn. RSA_WINE_PREFIXES names the folder of the prefixes.
+take_wine_prefix() {
+  local folder=${RSA_WINE_PREFIXES:?RSA_WINE_PREFIXES names the folder of the Wine prefixes}
+  local slot=shared
+  if [[ ${CTEST_RESOURCE_GROUP_0_WINE:-} =~ ^id:([^,]+), ]]; then
+    slot=${BASH_REMATCH[1]}
+  fi
+  mkdir -p "$folder"
+  export WINEPREFIX=$folder/prefix-$slot WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  exec {wine_prefix_lock}>"$WINEPREFIX.lock"
+  flock "$wine_prefix_lock"
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot -u >/dev/null 2>&1 || true
+}
+
+stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
+
+# windows_path PATH: PATH as a Windows program sees it, on drive Z:, which is the root.
+windows_path() {
+  local path
+  path=$(realpath -m "$1")
+  echo "Z:${path//\//\\}"
+}
