@@ -23,8 +23,11 @@ class CallerProcess : public KeyFilesTest {
     write("n.txt", "3233\n");
   }
 
+  // A worker still running when main returns is the case itself: no thread leak reported.
   Outcome runC(const std::string& arguments) const {
-    return runCaller("exec " ENGINE_C_CLIENT " " + arguments + " '" + folder.path().string() + "'");
+    return runCaller("TSAN_OPTIONS=\"$TSAN_OPTIONS:report_thread_leaks=0\" exec " ENGINE_C_CLIENT
+                     " " +
+                     arguments + " '" + folder.path().string() + "'");
   }
 };
 
@@ -74,8 +77,17 @@ TEST_P(AfterFork, AChildsCallTakesNoneOfTheParentsNotices_FromC) {
 }
 
 TEST_P(AfterFork, AChildsCallTakesNoneOfTheParentsNotices_FromPythonMultiprocessing) {
-  if (sanitized()) GTEST_SKIP() << "python3 cannot load a sanitized library without its runtime";
-  check(runCaller("exec python3 " ENGINE_FORK_CLIENT " " ENGINE_LIBRARY_PATH " '" +
+  if (threadSanitized()) {
+    GTEST_SKIP() << "ThreadSanitizer's runtime cannot be loaded into python3, which is not built "
+                    "with it; the C client's case runs under it";
+  }
+  // Under AddressSanitizer its runtime goes first; Python's own leaks are not the case.
+  const std::string runtime = ENGINE_SANITIZER_RUNTIME;
+  const std::string preload =
+      runtime.empty()
+          ? std::string()
+          : "LD_PRELOAD='" + runtime + "' ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
+  check(runCaller(preload + "exec python3 " ENGINE_FORK_CLIENT " " ENGINE_LIBRARY_PATH " '" +
                   folder.path().string() + "' " + GetParam().name),
         "Python");
 }

@@ -42,4 +42,15 @@ bool sanitized() {
   return false;
 }
 
+bool threadSanitized() {
+#if defined(__SANITIZE_THREAD__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
 }  // namespace engine::testing

@@ -20,7 +20,8 @@ Outcome runCaller(const std::string& command);
 // The results and how the process ended, for a failure message.
 std::string describe(const Outcome& outcome);
 
-// Whether this test runs under a sanitizer.
+// Whether this test runs under a sanitizer; under ThreadSanitizer.
 bool sanitized();
+bool threadSanitized();
 
 }  // namespace engine::testing
