@@ -112,8 +112,7 @@ windows_test(windows.installer FIXTURES package display ON_SCREEN SECONDS 1200)
 # platform PLATFORM: offscreen, or windows for the system's own windows. Wine passes no QT_*
 # variable on to the program: WINEQT_* reach it as QT_*. Qt's messages go to the standard error
 # only when asked. The offscreen platform reads the fonts of one folder: the faces the Linux tests
-# have, DejaVu and the Liberation faces made to the classic dialog fonts' metrics, which the About
-# and Help boxes take where they fit.
+# have, DejaVu and the Liberation faces.
 set(fonts ${CMAKE_BINARY_DIR}/fonts)
 file(REMOVE_RECURSE ${fonts})
 file(MAKE_DIRECTORY ${fonts})

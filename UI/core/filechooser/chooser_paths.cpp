@@ -1,5 +1,6 @@
 #include "filechooser/chooser_paths.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <system_error>
 
@@ -79,9 +80,9 @@ QStringList visibleEntries(const std::filesystem::path& folder, EntryKind kind) 
   // The root of a drive holds no "." or ".." entries, so the iteration of an empty one finds
   // nothing at all, which Windows' C runtime reports as "no such file": a folder that is there
   // and holds nothing is empty, not missing.
-  std::error_code folderError;
-  if (error == std::errc::no_such_file_or_directory &&
-      std::filesystem::is_directory(folder, folderError)) {
+  // (Qt's look at the folder, which knows drive roots on Windows, as the C runtime's stat does
+  // not.)
+  if (error == std::errc::no_such_file_or_directory && QFileInfo(fromFsPath(folder)).isDir()) {
     return {};
   }
   if (error) {

@@ -18,8 +18,13 @@ void FolderWatch::follow(const std::optional<std::filesystem::path>& folder) {
 void FolderWatch::watch() {
   if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
   if (!folder_) return;
-  for (std::filesystem::path watched = *folder_; !watcher_.addPath(chooser::fromFsPath(watched));
-       watched = watched.parent_path()) {
+  std::filesystem::path watched = *folder_;
+  while (!watcher_.addPath(chooser::fromFsPath(watched))) {
     if (watched == watched.parent_path()) return;
+    watched = watched.parent_path();
   }
+  // The folder above tells too when the folder's name goes: a watch of a folder on Windows is not
+  // told that the folder itself was removed.
+  if (watched != watched.parent_path())
+    watcher_.addPath(chooser::fromFsPath(watched.parent_path()));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Follows one folder on disk for a list that shows it: it tells when an entry is made, removed or
 // renamed there, and when the folder itself goes. While the folder is gone, the nearest folder
-// above it that is there is watched instead, so that the folder made again is noticed too.
+// above it that is there is watched instead, so that the folder made again is noticed too. The
+// folder above the watched one is watched as well, which also tells of changes beside it.
 
 #include <QFileSystemWatcher>
 #include <QObject>
