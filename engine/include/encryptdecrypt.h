@@ -73,7 +73,8 @@
  * inotify instance, mount table and epoll set at its first call and checks again every file that
  * it knew of before the fork. Nothing the engine keeps is destroyed when the process exits: a
  * thread may be in a call, or end, while the process runs its exit handlers, and main may return
- * at any time.
+ * at any time. For the same reason the library, once loaded, stays loaded: on Linux dlclose leaves
+ * it mapped.
  *
  * Threads. findprime, findprimeprogress and calcdfrome (which proves p and q prime) search on as
  * many threads as the process may use processors; all have ended when the call returns. No other
