@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,7 +100,11 @@ class TestCliStop : public QObject {
   QTemporaryDir folder_;
 
  private slots:
-  void initTestCase() { QVERIFY(folder_.isValid()); }
+  void initTestCase() {
+    QVERIFY(folder_.isValid());
+    QFile e(QDir(folder_.path()).filePath(QStringLiteral("e.txt")));
+    QVERIFY(e.open(QIODevice::WriteOnly) && e.write("65537\n") == 6);
+  }
   void aStopEndsTheWorkAndLeavesNoFile_data();
   void aStopEndsTheWorkAndLeavesNoFile();
   void quietShowsNothingOnATerminal();
@@ -117,6 +122,10 @@ void TestCliStop::aStopEndsTheWorkAndLeavesNoFile_data() {
   QTest::newRow("prime, SIGTERM") << QStringList{"prime", "8192", "prime.txt"}
                                   << QByteArray("Generating a prime of 8192 bits [-") << SIGTERM
                                   << 143 << "prime.txt";
+  // Find d from e cannot stop part way: the program ends without waiting for it.
+  QTest::newRow("d, Ctrl+C") << QStringList{"d", CLI_TEST_DATA "/pq16000/pq.txt", "e.txt", "d.txt"}
+                             << QByteArray("Calculating d from e, elapsed") << SIGINT << 130
+                             << "d.txt";
   QTest::newRow("keys, Ctrl+C") << QStringList{"keys", "16384", "set"}
                                 << QByteArray("p: Generating a prime of 8192 bits [-") << SIGINT
                                 << 130 << "set";
@@ -135,7 +144,7 @@ void TestCliStop::aStopEndsTheWorkAndLeavesNoFile() {
   QCOMPARE(run.exitCode(), exitCode);
   QVERIFY2(!QFileInfo::exists(QDir(folder_.path()).filePath(made)), qPrintable(made));
   QCOMPARE(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-           QStringList());
+           QStringList{"e.txt"});
 }
 
 void TestCliStop::quietShowsNothingOnATerminal() {
