@@ -1,5 +1,6 @@
 #include "os/notices/windows_watches.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -201,6 +202,13 @@ void PathWatcher::Watches::release(std::uint64_t path) {
 
 void PathWatcher::Watches::readNotices() {
   if (!port.valid()) return;
+  // The system marks a read done in its OVERLAPPED as it queues its completion on the port: a look
+  // at those costs no call of the system, where a look at the port is one (a round trip to the
+  // server under Wine, the largest part of a call's cost there).
+  const bool anyDone = std::any_of(folders.begin(), folders.end(), [](const auto& entry) {
+    return entry.second->pending && HasOverlappedIoCompleted(&entry.second->reading);
+  });
+  if (!anyDone) return;
   for (;;) {
     DWORD bytes = 0;
     ULONG_PTR key = 0;
