@@ -1,12 +1,14 @@
 #include "os/notices/inotify_watches.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -37,6 +39,22 @@ constexpr std::size_t largestNotice = sizeof(struct inotify_event) + NAME_MAX + 
 // The two sources of the epoll set.
 constexpr std::uint32_t noticesSource = 0;
 constexpr std::uint32_t mountsSource = 1;
+
+// The forks made in this process and its ancestors since the first look, counted by the child's
+// fork handler; nullopt where the handler could not be registered. A child that a raw clone()
+// makes without the C library's fork goes uncounted: such a child runs no handlers of any library
+// and starts another program (posix_spawn, vfork).
+std::atomic<std::uint64_t> forks{0};
+
+void countFork() {
+  forks.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::optional<std::uint64_t> forksSoFar() {
+  static const bool counted = ::pthread_atfork(nullptr, nullptr, countFork) == 0;
+  if (!counted) return std::nullopt;
+  return forks.load(std::memory_order_relaxed);
+}
 
 }  // namespace
 
@@ -237,6 +255,11 @@ std::optional<std::uint64_t> PathWatcher::Watches::mountChanges() const {
 }
 
 void PathWatcher::Watches::followFork() {
+  // A look at a number where a fork handler counts the forks; a system call where it could not
+  // be registered.
+  const std::optional<std::uint64_t> forks = forksSoFar();
+  if (forks && forks == forksSeen) return;
+  forksSeen = forks;
   const pid_t now = ::getpid();
   if (now == process) return;
   process = now;

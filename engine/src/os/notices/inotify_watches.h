@@ -69,6 +69,9 @@ struct PathWatcher::Watches {
   const FileSystemFilter trusted;
   std::mutex mutex;
   pid_t process = ::getpid();  // that made `notices`
+  // Of the forks counted (see inotify_watches.cpp) when `process` was last compared; none before
+  // the first comparison, which a fork before the counting began may need.
+  std::optional<std::uint64_t> forksSeen;
   std::uint64_t nextPath = 1;
   // Mount table signals seen, and reads of the notices that failed (which may have hidden one).
   std::uint64_t mountSignals = 0;
