@@ -44,16 +44,16 @@ constexpr std::uint32_t mountsSource = 1;
 // fork handler; nullopt where the handler could not be registered. A child that a raw clone()
 // makes without the C library's fork goes uncounted: such a child runs no handlers of any library
 // and starts another program (posix_spawn, vfork).
-std::atomic<std::uint64_t> forks{0};
+std::atomic<std::uint64_t> forksCounted{0};
 
 void countFork() {
-  forks.fetch_add(1, std::memory_order_relaxed);
+  forksCounted.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::optional<std::uint64_t> forksSoFar() {
   static const bool counted = ::pthread_atfork(nullptr, nullptr, countFork) == 0;
   if (!counted) return std::nullopt;
-  return forks.load(std::memory_order_relaxed);
+  return forksCounted.load(std::memory_order_relaxed);
 }
 
 }  // namespace
