@@ -79,7 +79,9 @@
  * Threads. findprime, findprimeprogress and calcdfrome (which proves p and q prime) search on as
  * many threads as the process may use processors; all have ended when the call returns. No other
  * call starts a thread, and the engine runs none between calls. Where no thread can be started,
- * calcdfrome and a search go on with the threads they have or fail; no call ends the process.
+ * calcdfrome goes on with the threads it has, and a search starts again with half as many, down
+ * to the calling thread alone (which then searches with no progress calls until it is done); no
+ * call ends the process.
  *
  * Memory. When memory runs out the call returns its failure result. Where GMP still has its own
  * memory functions at the engine's first call, the engine sets functions that raise an exception

@@ -44,17 +44,21 @@ TEST_F(ResourceLimits, WithNoThreadToBeHadEveryCallReturns) {
     }
     ASSERT_EQ(::chown(folder.path().c_str(), 65534, 65534), 0);
   }
-  const Outcome outcome = runLimited({"threads", folder.path()});
-  ASSERT_TRUE(WIFEXITED(outcome.status)) << describe(outcome);
-  if (WEXITSTATUS(outcome.status) == 100) GTEST_SKIP() << "the limit cannot be set here";
-  ASSERT_EQ(WEXITSTATUS(outcome.status), 0) << describe(outcome);
-  // What needs no thread of its own succeeds; a prime search may fail for want of its helpers.
-  EXPECT_EQ(outcome.results.at("calcn"), 0) << describe(outcome);
-  EXPECT_EQ(outcome.results.at("encryptmsg"), 0) << describe(outcome);
-  EXPECT_EQ(outcome.results.at("putenter"), 0) << describe(outcome);
-  EXPECT_EQ(outcome.results.at("decryptmsg"), 65) << describe(outcome);
-  EXPECT_EQ(outcome.results.at("calcdfrome"), 0) << describe(outcome);
-  EXPECT_EQ(outcome.results.count("findprime"), 1u) << describe(outcome);
+  // From the calling thread alone to a few helpers: every call succeeds, a prime search with the
+  // threads it can start.
+  for (const char* limit : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
+    const Outcome outcome = runLimited({"threads", limit, folder.path()});
+    const std::string what = std::string("limit ") + limit + ": " + describe(outcome);
+    ASSERT_TRUE(WIFEXITED(outcome.status)) << what;
+    if (WEXITSTATUS(outcome.status) == 100) GTEST_SKIP() << "the limit cannot be set here";
+    ASSERT_EQ(WEXITSTATUS(outcome.status), 0) << what;
+    EXPECT_EQ(outcome.results.at("calcn"), 0) << what;
+    EXPECT_EQ(outcome.results.at("encryptmsg"), 0) << what;
+    EXPECT_EQ(outcome.results.at("putenter"), 0) << what;
+    EXPECT_EQ(outcome.results.at("decryptmsg"), 65) << what;
+    EXPECT_EQ(outcome.results.at("calcdfrome"), 0) << what;
+    EXPECT_EQ(outcome.results.at("findprime"), 0) << what;
+  }
 }
 
 // Each entry point's result is its success or its failure value; the process goes on to the end.

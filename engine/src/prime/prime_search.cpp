@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -246,6 +247,14 @@ void runAtOnce(unsigned count, StopFlag& stop, const Work& work, std::chrono::mi
           if (--running == 0) allDone.notify_one();
         });
       }
+    } catch (const std::system_error&) {
+      stop = true;
+      // One lane and no thread to be had: the calling thread searches alone, with no progress
+      // reports meanwhile.
+      if (count != 1 || !firstLanes.empty()) throw;
+      stop = false;
+      lanes.run(0);
+      running = 0;
     } catch (...) {
       stop = true;
       throw;
@@ -352,7 +361,15 @@ std::optional<mpz_class> findRandomPrime(std::size_t bits, RandomSource& random,
                                          const SearchProgress* progress) {
   if (bits < 2) throw std::invalid_argument("there is no prime of fewer than 2 bits");
   if (bits == 2) return twoOrThree(random);
-  return PrimeSearch(bits, random, std::max(threads, 1U), progress).run();
+  // Where the system gives fewer threads than asked for, the search starts again with fewer
+  // (half as many each time), down to the calling thread alone.
+  for (unsigned lanes = std::max(threads, 1U);; lanes /= 2) {
+    try {
+      return PrimeSearch(bits, random, lanes, progress).run();
+    } catch (const std::system_error&) {
+      if (lanes == 1) throw;
+    }
+  }
 }
 
 mpz_class findRandomPrime(std::size_t bits, RandomSource& random, unsigned threads) {

@@ -1,7 +1,8 @@
 // A process that calls every entry point under a limit that it sets on itself first, for the test
 // that the engine never ends its caller's process (resource_limits_test.cpp):
-//   engine_limited_calls threads FOLDER     one process or thread for the user (as nobody for
-//                                           root, who is not held to the limit)
+//   engine_limited_calls threads [K] FOLDER K processes or threads for the user, 1 unless
+//                                           given (as nobody for root, who is not held to the
+//                                           limit)
 //   engine_limited_calls memory MB FOLDER   address space of the size now plus MB
 //   engine_limited_calls allocations FOLDER every call again and again, with operator new failing
 //                                           from its k-th allocation on (and then at the k-th
@@ -79,10 +80,10 @@ void operator delete(void* block, std::size_t) noexcept {
 
 namespace {
 
-bool limitThreads() {
+bool limitThreads(rlim_t count) {
   if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) return false;
-  const struct rlimit one { 1, 1 };
-  return ::setrlimit(RLIMIT_NPROC, &one) == 0;
+  const struct rlimit limit { count, count };
+  return ::setrlimit(RLIMIT_NPROC, &limit) == 0;
 }
 
 // The size of the address space now, from /proc/self/statm (in pages).
@@ -143,12 +144,14 @@ int allocationsFailing(const std::string& folder) {
 
 int main(int argc, char** argv) {
   const std::string kind = argc > 1 ? argv[1] : "";
-  const bool threads = kind == "threads" && argc == 3;
+  const bool threads = kind == "threads" && (argc == 3 || argc == 4);
   const bool memory = kind == "memory" && argc == 4;
   if (kind == "allocations" && argc == 3) return allocationsFailing(argv[2]);
   if (!threads && !memory) return 2;
   const std::string folder = argv[argc - 1];
-  if (threads ? !limitThreads() : !limitMemory(std::atol(argv[2]))) return 100;
+  const bool limited = threads ? limitThreads(argc == 4 ? std::strtoul(argv[2], nullptr, 10) : 1)
+                               : limitMemory(std::atol(argv[2]));
+  if (!limited) return 100;
   const std::string e = folder + "/e.txt", d = folder + "/d.txt", n = folder + "/n.txt",
                     pq = folder + "/pq.txt", cipher = folder + "/cipher.txt";
   report("calcn", calcn(pq.c_str(), (folder + "/n-out.txt").c_str()));
