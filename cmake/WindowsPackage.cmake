@@ -1,7 +1,7 @@
 # The Windows packages, from CPack: rsa-VERSION-windows-x64.zip (ZIP) and
 # rsa-VERSION-windows-x64-setup.exe (NSIS, from packaging/windows/NSIS.template.in). Both hold, in
-# one folder, everything both binaries need on a Windows machine that has nothing else: rsa.exe
-# and encryptdecrypt.dll; Qt's Core, Gui and Widgets with the Windows platform plugin and the
+# one folder, everything the binaries need on a Windows machine that has nothing else: rsa.exe,
+# rsa-cli.exe and encryptdecrypt.dll; Qt's Core, Gui and Widgets with the Windows platform plugin and the
 # styles; the compiler's runtime; and in x86/ the engine for 32-bit programs, standing alone,
 # from the 32-bit build (RSA_WINDOWS_X86_BUILD, which scripts/windows passes). CPack writes them
 # into RSA_WINDOWS_PACKAGE_FOLDER.
@@ -11,7 +11,9 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
   OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 get_filename_component(compiler_runtime "${libgcc}" DIRECTORY)
 
-install(PROGRAMS $<TARGET_FILE:rsa> $<TARGET_FILE:encryptdecrypt> DESTINATION .)
+# rsa-cli.exe, the command line, is a console program beside the window's.
+install(PROGRAMS $<TARGET_FILE:rsa> $<TARGET_FILE:rsa-cli> $<TARGET_FILE:encryptdecrypt>
+  DESTINATION .)
 foreach(module Core Gui Widgets)
   install(PROGRAMS ${qt_prefix}/bin/Qt6${module}.dll DESTINATION .)
 endforeach()

@@ -5,7 +5,8 @@
 #   - of the packages that CPack has made (into RSA_WINDOWS_PACKAGE_FOLDER): both
 #     encryptdecrypt.dll files export the entry points by their plain names; rsa.exe and the
 #     installer carry the program's icon; a Windows program loads each DLL by its file name and
-#     works through the textbook key; rsa.exe from the unpacked zip opens its main window; the
+#     works through the textbook key; rsa-cli.exe from the unpacked zip makes a key set and runs a
+#     file there and back; rsa.exe from the unpacked zip opens its main window; the
 #     installer, silent, installs, and its uninstaller removes what it installed.
 # Wine's exit codes say little, so every test reads what the program printed.
 set(wine_scripts ${PROJECT_SOURCE_DIR}/cmake/windows)
@@ -103,6 +104,9 @@ foreach(arch x86_64 i686)
   windows_test(windows.dll_client.${arch} FIXTURES package)
 endforeach()
 
+add_test(NAME windows.cli_session COMMAND ${checks}/cli-session ${program}
+  ${CMAKE_BINARY_DIR}/cli-session)
+windows_test(windows.cli_session FIXTURES package SECONDS 1200 PASS "cli session: all checks passed")
 add_test(NAME windows.main_window COMMAND ${checks}/main-window ${program}/rsa.exe)
 windows_test(windows.main_window FIXTURES package display ON_SCREEN)
 add_test(NAME windows.installer COMMAND ${checks}/installer ${setup} ${program})
