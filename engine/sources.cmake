@@ -29,50 +29,7 @@ set(ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/rsa/key_derivation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/rsa/prime_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/state/engine_state.cpp
-  # POSIX threads' keys on both systems: Windows has them from the C runtime (see the file).
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_watcher.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/os/threads/thread_values.cpp
 )
-# The operating system's side of the engine: one implementation for POSIX systems and one for
-# Windows, behind the same headers in src/os/.
-if(WIN32)
-  list(APPEND ENGINE_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/errors/system_error_text_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/system_file_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/working_folder_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/windows_watches.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/processes/process_ids_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/random/system_random_windows.cpp
-  )
-else()
-  list(APPEND ENGINE_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/cpus/allowed_cpus.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/errors/system_error_text.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_access.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/file_status.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/folder_entries.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/open_for_appending.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/system_file.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/unnamed_file.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/working_folder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/files/write_all.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/libraries/process_symbol.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/local_file_systems.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/path_components.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/notices/inotify_watches.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/processes/process_ids.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/os/random/system_random.cpp
-  )
-endif()
 set(ENGINE_EXPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/calcdfrome.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/exports/calcn.cpp
