@@ -1,6 +1,7 @@
 # The operating system's side of both binaries, named one by one: one implementation for POSIX
-# systems and one for Windows, behind the same headers in include/os/. The library and the fuzz
-# targets' instrumented copy build from this list.
+# systems and one for Windows, behind the same headers in include/os/ (the headers in src/ are
+# the implementations' own). The library and the fuzz targets' instrumented copy build from this
+# list.
 set(OS_SOURCES
   # POSIX threads' keys on both systems: Windows has them from the C runtime (see the file).
   ${CMAKE_CURRENT_LIST_DIR}/src/notices/path_watcher.cpp
@@ -8,39 +9,28 @@ set(OS_SOURCES
 )
 if(WIN32)
   list(APPEND OS_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/src/cpus/allowed_cpus_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/errors/system_error_text_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_access_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_status_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/folder_entries_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/files/open_for_appending_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/files/system_file_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/files/unnamed_file_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/working_folder_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/files/write_all_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/libraries/process_symbol_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/local_file_systems_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/windows_watches.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/processes/process_ids_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/processes/processes_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/random/system_random_windows.cpp
   )
 else()
   list(APPEND OS_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/src/cpus/allowed_cpus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/errors/system_error_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_access.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/folder_entries.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/files/open_for_appending.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/files/system_file.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/files/unnamed_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/working_folder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/files/write_all.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/libraries/process_symbol.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/local_file_systems.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/notices/path_components.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/inotify_watches.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/processes/process_ids.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/processes/processes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/random/system_random.cpp
   )
 endif()

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "encryptdecrypt.h"
-#include "os/cpus/allowed_cpus.h"
+#include "os/processes/processes.h"
 #include "prime/gmp_power.h"
 #include "prime/interval_sieve.h"
 #include "prime/openssl_power.h"

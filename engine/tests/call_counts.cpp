@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "keyfiles/key_file_reader.h"
+#include "os/files/file_access.h"
 #include "os/files/file_status.h"
-#include "os/files/open_for_appending.h"
 #include "os/files/system_file.h"
 
 // The linker's --wrap=SYMBOL sends the engine's calls of SYMBOL to __wrap_SYMBOL and makes

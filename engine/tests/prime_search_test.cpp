@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "os/cpus/allowed_cpus.h"
+#include "os/processes/processes.h"
 #include "prime/interval_sieve.h"
 #include "prime/prime_search.h"
 #include "prime/search_parameters.h"

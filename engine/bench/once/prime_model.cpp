@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "os/cpus/allowed_cpus.h"
+#include "os/processes/processes.h"
 #include "prime/interval_sieve.h"
 #include "prime/miller_rabin.h"
 #include "prime/primality.h"

@@ -7,8 +7,7 @@
 
 #include "failures/failure_description.h"
 #include "os/errors/system_error_text.h"
-#include "os/files/open_for_appending.h"
-#include "os/files/write_all.h"
+#include "os/files/file_access.h"
 
 namespace engine {
 

@@ -10,9 +10,7 @@
 #include "os/files/file_access.h"
 #include "os/files/folder_entries.h"
 #include "os/files/system_file.h"
-#include "os/files/unnamed_file.h"
-#include "os/files/write_all.h"
-#include "os/processes/process_ids.h"
+#include "os/processes/processes.h"
 
 namespace engine {
 

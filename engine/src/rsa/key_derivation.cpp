@@ -6,7 +6,7 @@
 
 #include "failures/shown_number.h"
 #include "keyfiles/key_number_parser.h"
-#include "os/cpus/allowed_cpus.h"
+#include "os/processes/processes.h"
 #include "prime/primality.h"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include "drives/text_paths.h"
 #include "failures/failure_description.h"
 #include "keyfiles/key_file_writer.h"
-#include "os/cpus/allowed_cpus.h"
 #include "os/errors/system_error_text.h"
 #include "os/files/file_access.h"
+#include "os/processes/processes.h"
 #include "paths/native_paths.h"
 #include "prime/random_source.h"
 

@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
-#include "os/files/posix_files.h"
+#include "files/posix_files.h"
 
 namespace engine {
 
@@ -49,6 +50,44 @@ bool removeFile(const std::filesystem::path& path) {
 
 bool mayCreateFilesIn(const std::filesystem::path& folder) {
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool SystemFile::closeNative(std::intptr_t native) {
+  return ::close(static_cast<int>(native)) == 0;
+}
+
+SystemFile openForAppending(const char* path, bool create) {
+  // Non-blocking, so that a path naming a FIFO is refused instead of waiting for a reader.
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+  return fileOwning(::open(path, flags, 0666));
+}
+
+SystemFile openUnnamedFile(const std::filesystem::path& folder, bool ownerOnly) {
+  return fileOwning(
+      ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, ownerOnly ? 0600 : 0666));
+}
+
+bool nameUnnamedFile(const SystemFile& file, const std::filesystem::path& path) {
+  // Through the descriptor's entry in /proc, which needs no privilege, unlike AT_EMPTY_PATH.
+  const std::string self = "/proc/self/fd/" + std::to_string(descriptorOf(file));
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool writeAll(const SystemFile& file, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(descriptorOf(file), text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    // A regular file never takes nothing of a non-empty write without a reason; stop rather than
+    // spin on it.
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+void cutBack(const SystemFile& file, std::int64_t size) {
+  while (::ftruncate(descriptorOf(file), static_cast<off_t>(size)) != 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace engine

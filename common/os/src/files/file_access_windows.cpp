@@ -2,13 +2,15 @@
 // windows.h first: sddl.h needs its types.
 #include <sddl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "drives/text_paths.h"
+#include "files/windows_files.h"
 #include "os/files/file_access.h"
-#include "os/files/windows_files.h"
 
 namespace engine {
 namespace {
@@ -110,6 +112,54 @@ bool removeFile(const std::filesystem::path& path) {
 bool mayCreateFilesIn(const std::filesystem::path& folder) {
   const DWORD attributes = GetFileAttributesW(folder.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool SystemFile::closeNative(std::intptr_t native) {
+  // A HANDLE is kept as the integer of the same width that the portable interface holds.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  return CloseHandle(reinterpret_cast<HANDLE>(native)) != 0;
+}
+
+SystemFile openForAppending(const char* path, bool create) {
+  // Others may read, write, rename and delete the file meanwhile, as on POSIX systems; a path
+  // that names no file on disk (a pipe, a device) is refused by the caller's status check.
+  return fileOwning(CreateFileW(drives::pathOfSystemText(path).c_str(),
+                                FILE_GENERIC_WRITE | FILE_READ_ATTRIBUTES, shareEverything, nullptr,
+                                create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+}
+
+// Windows has no file without a name: the key file writer names a temporary file instead.
+SystemFile openUnnamedFile(const std::filesystem::path&, bool) {
+  errno = EOPNOTSUPP;
+  return SystemFile();
+}
+
+bool nameUnnamedFile(const SystemFile&, const std::filesystem::path&) {
+  errno = EOPNOTSUPP;
+  return false;
+}
+
+bool writeAll(const SystemFile& file, std::string_view text) {
+  HANDLE handle = handleOf(file);
+  while (!text.empty()) {
+    // Every write goes to the file's end, as an append does on POSIX: the files the engine writes
+    // are new and empty, or cipher files appended to.
+    OVERLAPPED atEnd{};
+    atEnd.Offset = 0xFFFFFFFF;
+    atEnd.OffsetHigh = 0xFFFFFFFF;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1U << 30));
+    DWORD written = 0;
+    if (!WriteFile(handle, text.data(), asked, &written, &atEnd) || written == 0) return false;
+    text.remove_prefix(written);
+  }
+  return true;
+}
+
+void cutBack(const SystemFile& file, std::int64_t size) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = size;
+  SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end);
 }
 
 }  // namespace engine

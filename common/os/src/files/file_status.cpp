@@ -5,7 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "os/files/posix_files.h"
+#include "files/posix_files.h"
 
 namespace engine {
 

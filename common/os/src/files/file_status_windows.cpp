@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "drives/text_paths.h"
+#include "files/windows_files.h"
 #include "os/files/file_status.h"
-#include "os/files/windows_files.h"
 
 namespace engine {
 

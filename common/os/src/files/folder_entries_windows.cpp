@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "files/windows_files.h"
 #include "os/files/folder_entries.h"
-#include "os/files/windows_files.h"
 
 namespace engine {
 namespace {

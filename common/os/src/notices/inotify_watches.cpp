@@ -1,4 +1,4 @@
-#include "os/notices/inotify_watches.h"
+#include "notices/inotify_watches.h"
 
 #include <limits.h>
 #include <pthread.h>
@@ -13,10 +13,11 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
+#include <vector>
 
-#include "os/files/posix_files.h"
-#include "os/notices/path_components.h"
+#include "files/posix_files.h"
 
 namespace engine {
 
@@ -54,6 +55,25 @@ std::optional<std::uint64_t> forksSoFar() {
   static const bool counted = ::pthread_atfork(nullptr, nullptr, countFork) == 0;
   if (!counted) return std::nullopt;
   return forksCounted.load(std::memory_order_relaxed);
+}
+
+// The names after "/", without empty ones and ".": "/home//ann/./e.txt" gives home, ann, e.txt:
+// every folder on the way to the file is watched. nullopt for a relative path, which the working
+// folder could move without any notice, and for one with "..", whose meaning depends on what the
+// folder before it is.
+std::optional<std::vector<std::string>> componentsOfAbsolutePath(std::string_view path) {
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  std::vector<std::string> names;
+  std::size_t begin = 0;
+  while (begin < path.size()) {
+    std::size_t end = path.find('/', begin);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view name = path.substr(begin, end - begin);
+    if (name == "..") return std::nullopt;
+    if (!name.empty() && name != ".") names.emplace_back(name);
+    begin = end + 1;
+  }
+  return names;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "os/notices/system_watches.h"
+#include "notices/system_watches.h"
 
 namespace engine {
 

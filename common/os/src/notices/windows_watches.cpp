@@ -1,11 +1,11 @@
-#include "os/notices/windows_watches.h"
+#include "notices/windows_watches.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "drives/text_paths.h"
-#include "os/files/windows_files.h"
+#include "files/windows_files.h"
 
 namespace engine {
 

@@ -1,10 +1,12 @@
 #pragma once
-// Opening, reading, syncing, replacing and removing files: what the key files and the cipher file
-// need of the operating system, in the same words on every system.
+// Opening, reading, writing, syncing, replacing and removing files: what the key files and the
+// cipher file need of the operating system, in the same words on every system.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "os/files/system_file.h"
 
@@ -18,6 +20,28 @@ SystemFile openForReading(const std::filesystem::path& path);
 // from the moment it is created. Not valid where the open fails; `nameTaken` tells that a file
 // was there already.
 SystemFile createNewFile(const std::filesystem::path& path, bool ownerOnly, bool& nameTaken);
+
+// Write-only and appending; with `create` a missing file is made (readable by all, as the umask
+// allows). Not valid where the open fails, and for a FIFO, which is refused rather than waited on.
+SystemFile openForAppending(const char* path, bool create);
+
+// A new file in `folder` that has no name yet (O_TMPFILE), owner-only when `ownerOnly`, so that no
+// name ever shows a half-written file, nor outlives a writer that was killed. Not valid where the
+// folder's file system or the kernel cannot make one, and the caller then makes a named temporary
+// file instead.
+SystemFile openUnnamedFile(const std::filesystem::path& folder, bool ownerOnly);
+
+// Gives the unnamed file `file` the name `path` in its folder. false where the name is taken
+// (errno EEXIST): a link never replaces a file.
+bool nameUnnamedFile(const SystemFile& file, const std::filesystem::path& path);
+
+// The whole text, again after an interruption or a short write; false at the first write that
+// fails, when part of the text may be on disk already: the caller undoes it.
+bool writeAll(const SystemFile& file, std::string_view text);
+
+// Cuts the file back to `size`, undoing the part of a failed write that got in. Where even that
+// fails the file keeps the cut text, and its writer's failure stands.
+void cutBack(const SystemFile& file, std::int64_t size);
 
 // Up to `size` bytes at the file's position: 0 at its end, nullopt when the read fails.
 std::optional<std::size_t> readSome(const SystemFile& file, char* data, std::size_t size);

@@ -2,7 +2,7 @@
 // The system's side of a PathWatcher (PathWatcher::Watches) for the system being built for.
 
 #ifdef _WIN32
-#include "os/notices/windows_watches.h"
+#include "notices/windows_watches.h"
 #else
-#include "os/notices/inotify_watches.h"
+#include "notices/inotify_watches.h"
 #endif

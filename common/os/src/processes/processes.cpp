@@ -1,12 +1,23 @@
-#include "os/cpus/allowed_cpus.h"
+#include "os/processes/processes.h"
 
 #include <sched.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 #include <thread>
 
 namespace engine {
+
+std::uint64_t currentProcessId() {
+  return static_cast<std::uint64_t>(::getpid());
+}
+
+bool processIsRunning(std::uint64_t id) {
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
 
 std::vector<int> allowedCpus() {
   std::vector<int> cpus;

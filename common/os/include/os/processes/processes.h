@@ -1,0 +1,20 @@
+#pragma once
+// Processes by number (this one's, and whether another one still runs), and the processors this
+// one may use.
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+std::uint64_t currentProcessId();
+
+// true also where that cannot be told (no right to ask): only a process known to be gone is not.
+bool processIsRunning(std::uint64_t id);
+
+// The processors a search may use: the numbers in the calling thread's affinity mask, ascending,
+// so that "taskset -c 0,1" gives two; {0} when the mask cannot be read and the system reports one
+// processor or none.
+std::vector<int> allowedCpus();
+
+}  // namespace engine
