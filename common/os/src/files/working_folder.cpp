@@ -9,7 +9,8 @@
 namespace engine {
 
 std::optional<std::string> workingFolderName() {
-  std::array<char, PATH_MAX> buffer{};
+  // Not filled first: getcwd writes the name and its end, and this runs at every call.
+  std::array<char, PATH_MAX> buffer;
   // A name that does not begin at the root (a folder out of the root's reach) is none.
   if (::getcwd(buffer.data(), buffer.size()) == nullptr || buffer[0] != '/') return std::nullopt;
   return std::string(buffer.data());
