@@ -16,7 +16,24 @@ take_wine_prefix() {
   export WINEPREFIX=$folder/prefix-$slot WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   exec {wine_prefix_lock}>"$WINEPREFIX.lock"
   flock "$wine_prefix_lock"
-  [ -f "$WINEPREFIX/system.reg" ] || wineboot -u >/dev/null 2>&1 || true
+  [ -f "$WINEPREFIX/system.reg" ] || new_wine_prefix "$folder/template"
+}
+
+# new_wine_prefix TEMPLATE: makes WINEPREFIX of hard links to the files of TEMPLATE, a prefix
+# booted once for all of them: a booted prefix holds 1.3 GB of Wine's DLLs, which no test writes
+# (Wine writes its registry files anew and renames them over the old ones, leaving the links).
+new_wine_prefix() {
+  local template=$1
+  (
+    flock 8
+    if [ ! -f "$template/system.reg" ]; then
+      rm -rf "$template"
+      WINEPREFIX=$template wineboot -u >/dev/null 2>&1 || true
+      WINEPREFIX=$template wineserver -w || true
+    fi
+  ) 8>"$template.lock"
+  rm -rf "$WINEPREFIX"
+  cp -al "$template" "$WINEPREFIX"
 }
 
 stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
