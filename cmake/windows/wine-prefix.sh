@@ -19,9 +19,9 @@ take_wine_prefix() {
   [ -f "$WINEPREFIX/system.reg" ] || new_wine_prefix "$folder/template"
 }
 
-# new_wine_prefix TEMPLATE: makes WINEPREFIX of hard links to the files of TEMPLATE, a prefix
-# booted once for all of them: a booted prefix holds 1.3 GB of Wine's DLLs, which no test writes
-# (Wine writes its registry files anew and renames them over the old ones, leaving the links).
+# new_wine_prefix TEMPLATE: makes WINEPREFIX a copy of TEMPLATE, a prefix booted once for all of
+# them, whose folders of Wine's DLLs (1.2 GB of its 1.3) are hard links: no test writes there.
+# Everything else is copied, the registry files above all, which Wine writes in place.
 new_wine_prefix() {
   local template=$1
   (
@@ -32,8 +32,11 @@ new_wine_prefix() {
       WINEPREFIX=$template wineserver -w || true
     fi
   ) 8>"$template.lock"
+  local dlls=(drive_c/windows/system32 drive_c/windows/syswow64)
   rm -rf "$WINEPREFIX"
-  cp -al "$template" "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  (cd "$template" && tar "${dlls[@]/#/--exclude=./}" -cf - .) | (cd "$WINEPREFIX" && tar -xf -)
+  for folder in "${dlls[@]}"; do cp -al "$template/$folder" "$WINEPREFIX/$folder"; done
 }
 
 stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
