@@ -81,7 +81,7 @@ qint64 decryptLongLine(const QString& folder) {
 // The main window needs its dialogs; none is shown here.
 class NoDialogs : public Dialogs {
  public:
-  void showMessage(const QString&, const QString&, MessageIcon) override {
+  void showMessage(const QString&, const QString&, MessageIcon, const QString&) override {
     throw std::runtime_error("a message box in the memory benchmark");
   }
   QString askText(const QString&, const QString&) override {

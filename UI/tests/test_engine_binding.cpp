@@ -215,9 +215,15 @@ void TestEngineBinding::pathsTheEncodingLacksNeverReachTheEngine() {
       QStringLiteral("c:/cl\u00e9s/") + lackingInTheSystemEncoding() + QStringLiteral(".txt");
   QCOMPARE(int{call(engine, lacking)}, failure);
   QCOMPARE(recording_call_count(), 0);
+  // Why, naming the path as given.
+  QVERIFY2(
+      engine.failureDescription().contains(lacking) &&
+          engine.failureDescription().contains(QStringLiteral("cannot be handed to the engine")),
+      qPrintable(engine.failureDescription()));
   const QString held = QStringLiteral("c:/cl\u00e9s/b.txt");
   QVERIFY(int{call(engine, held)} != failure);
   QCOMPARE(recording_call_count(), 1);
+  QCOMPARE(engine.failureDescription(), QString());
   QVERIFY2(QString::fromLocal8Bit(recording_call(0)).contains(held), recording_call(0));
 }
 

@@ -41,8 +41,10 @@ QString describeScreen(const WizardScreen& screen) {
 class LoggedDialogs : public Dialogs {
  public:
   explicit LoggedDialogs(QStringList& log) : log_(log) {}
-  void showMessage(const QString& text, const QString& title, MessageIcon icon) override {
-    script.showMessage(text, title, icon);
+  using Dialogs::showMessage;
+  void showMessage(const QString& text, const QString& title, MessageIcon icon,
+                   const QString& informative) override {
+    script.showMessage(text, title, icon, informative);
     log_ << QStringLiteral("box: ") + describe(script.messages().constLast());
   }
   QString askText(const QString& prompt, const QString& title) override {
@@ -341,6 +343,73 @@ class TestFlows : public QObject {
     QVERIFY(screen_.decryptedOutput.isEmpty());
   }
 
+  // Every fixed failure box keeps the Part's text and title, and shows the engine's cause under
+  // it; an error trap over the engine's answer shows it too. An engine that says nothing leaves
+  // the box as it was.
+  void fixedFailureBoxesShowTheEnginesCauseUnderThem_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("box");
+    const QString wrongPath = QStringLiteral("Wrong file path | ");
+    QTest::newRow("encryptmsg") << "encryption"
+                                << "encryptmsg" << 1 << wrongPath + "Encrypt message | information";
+    QTest::newRow("putenter") << "encryption"
+                              << "putenter" << 1 << wrongPath + "Encrypt message | information";
+    QTest::newRow("decryptmsg") << "decryption"
+                                << "decryptmsg" << -1
+                                << wrongPath + "Decrypt message | information";
+    QTest::newRow("decryptmsg, a token not below n")
+        << "decryption"
+        << "decryptmsg" << 256
+        << QStringLiteral(
+               "Token 1 of line 1 of %1 (from character 1) is a decimal number not "
+               "below n: the key does not match the cipher file, or the file is "
+               "damaged | Decryption error | exclamation")
+               .arg(typed("cipher.txt"));
+    QTest::newRow("calcn") << "n"
+                           << "calcn" << 1 << wrongPath + "n not calculated | information";
+    QTest::newRow("calcdfrome") << "d"
+                                << "calcdfrome" << 1
+                                << "Wrong choice of p/q/e or wrong filepath | Calculate d from e | "
+                                   "exclamation";
+    QTest::newRow("findprimeprogress")
+        << "prime"
+        << "findprimeprogress" << 1 << "Wrong output file path | Prime not generated | information";
+  }
+  void fixedFailureBoxesShowTheEnginesCauseUnderThem() {
+    QFETCH(QString, command);
+    QFETCH(QString, entry);
+    QFETCH(int, answer);
+    QFETCH(QString, box);
+    const QStringList answers = command == u"n"       ? QStringList{"pq.txt", "n.txt"}
+                                : command == u"d"     ? QStringList{"e.txt", "pq.txt", "d.txt"}
+                                : command == u"prime" ? QStringList{"16", "p.txt"}
+                                                      : QStringList{};
+    for (const QString& cause : {QStringLiteral("The e file \"c:/k/e.txt\" has on line 1 "
+                                                "\"abc\", which is not a number."),
+                                 QString()}) {
+      recording_reset();
+      recording_answer_always(entry.toLatin1().constData(), static_cast<int16_t>(answer));
+      recording_describe_failure(cause.toUtf8().constData());
+      dialogs_.script.clear();
+      if (answers.isEmpty()) {
+        chooseFiles(command, typed("out.txt"));
+        runAllSteps(command);
+        window_.reset();
+      } else {
+        for (const QString& typedAnswer : answers) dialogs_.script.answer(typedAnswer);
+        KeyTools tools(dialogs_, engine_, runner_);
+        if (command == u"n") tools.calculateN();
+        if (command == u"d") tools.findDFromE();
+        if (command == u"prime") tools.generatePrime();
+      }
+      const ShownMessage last = dialogs_.script.messages().constLast();
+      QCOMPARE(describe(last), box);
+      QCOMPARE(last.informative, cause);
+    }
+  }
+
   // A run during which the program ends (its window closed) says nothing more and goes nowhere.
   void programEndingDuringTheRunEndsTheStepQuietly_data() {
     QTest::addColumn<QString>("wizard");
@@ -425,13 +494,16 @@ class TestFlows : public QObject {
     QCOMPARE(describeScreen(screen_), homeScreen);
   }
 
-  void cancelledPrimeSearchSaysNothing() {
+  // As for a wizard's run: an information box under the tool's title, no failure.
+  void cancelledPrimeSearchSaysSo() {
     dialogs_.script.answer(QStringLiteral("16"));
     dialogs_.script.answer(QStringLiteral("p.txt"));
     runner_.cancelAtOnce = true;
     KeyTools(dialogs_, engine_, runner_).generatePrime();
     QCOMPARE(recordedCalls(), QStringList{QStringLiteral("findprimeprogress(16|p.txt)")});
-    QCOMPARE(shownMessages(dialogs_.script), QStringList{});
+    QCOMPARE(shownMessages(dialogs_.script),
+             QStringList{QStringLiteral("Prime search cancelled by the user; no prime file was "
+                                        "written | Generate prime | information")});
   }
 };
 

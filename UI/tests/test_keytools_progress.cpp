@@ -34,6 +34,10 @@ namespace {
 const QString primeDone = QStringLiteral(
     "Prime number successfully generated and stored | Prime generated | information");
 
+const QString primeSearchCancelled = QStringLiteral(
+    "Prime search cancelled by the user; no prime file was written | Generate prime | "
+    "information");
+
 }  // namespace
 
 class KeyToolsProgressTest : public WindowFixture {
@@ -52,7 +56,7 @@ class KeyToolsProgressTest : public WindowFixture {
     engine.reset();
   }
 
-  void cancelledSearchEndsQuietlyWithinASecond();
+  void cancelledSearchSaysSoWithinASecond();
   void searchThatOutlastsTheSecondGivesItsBox();
   void closingTheWindowStopsTheSearchAndCloses();
   void slowCalculationShowsABusyBarAndItsBoxAfterwards_data();
@@ -82,7 +86,7 @@ class KeyToolsProgressTest : public WindowFixture {
   std::unique_ptr<EngineBinding> engine;
 };
 
-void KeyToolsProgressTest::cancelledSearchEndsQuietlyWithinASecond() {
+void KeyToolsProgressTest::cancelledSearchSaysSoWithinASecond() {
   openOn("recordingengine", RECORDING_ENGINE_DIR);
   // 200 candidates, one every 50 ms: 10 s unless stopped.
   recording_prime_progress(200, 50);
@@ -97,11 +101,11 @@ void KeyToolsProgressTest::cancelledSearchEndsQuietlyWithinASecond() {
       QStringLiteral("^([0-9]+) of about 200 candidates tested$"));
   const auto match = figures.match(seen.figures);
   QVERIFY2(match.hasMatch() && match.captured(1).toInt() > 0, qPrintable(seen.figures));
-  // Back within a second of Cancel (a generous bound for a busy machine), with no box.
+  // Back within a second of Cancel (a generous bound for a busy machine), with Cancel's box.
   QVERIFY2(seen.sinceCancel.elapsed() < 5000,
            qPrintable(QString::number(seen.sinceCancel.elapsed())));
   QVERIFY(recording_prime_reports_made() < 200);
-  QCOMPARE(shownMessages(*dialogs_), QStringList{});
+  QCOMPARE(shownMessages(*dialogs_), QStringList{primeSearchCancelled});
   QCOMPARE(recordedCalls(), QStringList{"findprimeprogress(64|" + driveC(primeFile()) + ")"});
   QCOMPARE(wizardState(*window_), before);
   QCOMPARE(window_->findChild<ProgressWindow*>(), nullptr);
@@ -216,7 +220,7 @@ void KeyToolsProgressTest::realSearchCancelledWritesNothing() {
   QVERIFY2(seen.figures.contains(QStringLiteral("candidates tested")), qPrintable(seen.figures));
   QVERIFY2(seen.sinceCancel.elapsed() < 5000,
            qPrintable(QString::number(seen.sinceCancel.elapsed())));
-  QCOMPARE(shownMessages(*dialogs_), QStringList{});
+  QCOMPARE(shownMessages(*dialogs_), QStringList{primeSearchCancelled});
   QVERIFY(!QFile::exists(primeFile()));
   QCOMPARE(QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }

@@ -13,8 +13,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
+#include "dialogs/box_text_label.h"
 #include "dialogs/qt_dialogs.h"
 
 namespace {
@@ -59,6 +61,7 @@ class TestQtDialogs : public QObject {
   void boxIsAsWideAsItsTitleNeeds();
   void promptIsAsWideAsItsTitleNeeds();
   void longMessageWrapsBetweenWords();
+  void longPathBreaksAtItsSeparatorsInsideTheBox();
   void promptReturnsTheTypedTextOrNothing_data();
   void promptReturnsTheTypedTextOrNothing();
 };
@@ -93,9 +96,7 @@ void TestQtDialogs::messageBoxShowsTextTitleAndIcon() {
                QCOMPARE(box->parentWidget(), &owner);
                QCOMPARE(box->windowTitle(), shownTitle);
                QCOMPARE(int(box->icon()), shownIcon);
-               // Shown as it is, with word joiners in a path only (see
-               // longMessageWrapsBetweenWords).
-               QCOMPARE(box->text().remove(QChar(0x2060)), text);
+               QCOMPARE(box->text(), text);
                // A file name that looks like markup is shown as it is.
                QCOMPARE(box->textFormat(), Qt::PlainText);
                QCOMPARE(box->buttons().size(), 1);
@@ -104,8 +105,25 @@ void TestQtDialogs::messageBoxShowsTextTitleAndIcon() {
              });
 }
 
-// A message too long for one line wraps between words, never inside a path: each line but the
-// last ends at a space, as the box's label lays the text out at its width.
+// The label that shows the box's text `name` ("qt_msgbox_label", "qt_msgbox_informativelabel"),
+// and its rows as it lays them out at its width.
+const BoxTextLabel* shownLabel(QWidget* box, const char* name) {
+  return box->findChild<BoxTextLabel*>(QString::fromLatin1(name) + QStringLiteral("_shown"));
+}
+QStringList rowsOf(const BoxTextLabel& label) {
+  return label.rowsAt(label.contentsRect().width());
+}
+
+// Characters that show nothing: a text that holds one is not what it says to a screen reader.
+bool holdsInvisibleCharacters(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) {
+    return c.category() == QChar::Other_Format ||
+           (c.category() == QChar::Other_Control && c != u'\n');
+  });
+}
+
+// A message too long for one line wraps between words, never inside a path that fits on a line:
+// each row but the last ends at a space. The texts themselves hold no invisible character.
 void TestQtDialogs::longMessageWrapsBetweenWords() {
   QWidget owner;
   owner.show();
@@ -116,34 +134,70 @@ void TestQtDialogs::longMessageWrapsBetweenWords() {
                            "The output file %1 is the cipher file (%1); writing it would destroy "
                            "that file. Choose another output file.")
                            .arg(path);
+  const QString cause =
+      QStringLiteral("The cipher file \"%1\" was changed within the run.").arg(path);
   whileModal(
       [&] {
-        dialogs.showMessage(text, QStringLiteral("Decryption error"), MessageIcon::exclamation);
+        dialogs.showMessage(text, QStringLiteral("Decryption error"), MessageIcon::exclamation,
+                            cause);
       },
       [&](QWidget* modal) {
-        auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        QVERIFY(label != nullptr && label->wordWrap());
-        QTextDocument document;
-        document.setDefaultFont(label->font());
-        document.setDocumentMargin(0);
-        QTextOption wrapping = document.defaultTextOption();
-        wrapping.setWrapMode(QTextOption::WordWrap);
-        document.setDefaultTextOption(wrapping);
-        document.setPlainText(label->text());
-        document.setTextWidth(label->contentsRect().width());
-        document.size();
-        int lines = 0;
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-          const QTextLayout* layout = block.layout();
-          for (int index = 0; index + 1 < layout->lineCount(); ++index) {
-            const QTextLine line = layout->lineAt(index);
-            const QString row = block.text().mid(line.textStart(), line.textLength());
-            QVERIFY2(row.endsWith(u' '), qPrintable(QString(row).remove(QChar(0x2060))));
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->informativeText(), cause);
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+          const BoxTextLabel* label = shownLabel(modal, name);
+          QVERIFY(label != nullptr && label->isVisible());
+          QVERIFY(!holdsInvisibleCharacters(label->text()));
+          QCOMPARE(label->text(), QString::fromLatin1(name) == "qt_msgbox_label" ? text : cause);
+          QCOMPARE(label->textFormat(), Qt::PlainText);
+          const QStringList rows = rowsOf(*label);
+          QVERIFY2(rows.size() >= 2, name);
+          for (int index = 0; index + 1 < rows.size(); ++index) {
+            QVERIFY2(rows[index].endsWith(u' '), qPrintable(rows[index]));
           }
-          lines += layout->lineCount();
         }
-        QVERIFY2(lines >= 2, "the message did not wrap");
-        qobject_cast<QMessageBox*>(modal)->buttons().first()->click();
+        box->buttons().first()->click();
+      });
+}
+
+// A path of 230 characters without a space breaks at its separators and stays inside its box.
+void TestQtDialogs::longPathBreaksAtItsSeparatorsInsideTheBox() {
+  QWidget owner;
+  owner.show();
+  QtDialogs dialogs;
+  dialogs.setOwner(&owner);
+  QString path = QStringLiteral("c:");
+  while (path.size() < 230) path += QStringLiteral("\\folder-%1").arg(path.size());
+  path = path.left(226) + QStringLiteral(".txt");
+  QCOMPARE(path.size(), 230);
+  const QString cause = QStringLiteral("The e file \"%1\" cannot be read.").arg(path);
+  whileModal(
+      [&] {
+        dialogs.showMessage(QStringLiteral("Wrong file path"), QStringLiteral("Encrypt message"),
+                            MessageIcon::information, cause);
+      },
+      [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QCOMPARE(box->informativeText(), cause);
+        const BoxTextLabel* label = shownLabel(modal, "qt_msgbox_informativelabel");
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->text(), cause);
+        QVERIFY(!holdsInvisibleCharacters(label->text()));
+        const QStringList rows = rowsOf(*label);
+        QVERIFY2(rows.size() >= 3, qPrintable(rows.join(u'|')));
+        const QFontMetrics font(label->font());
+        for (int index = 0; index < rows.size(); ++index) {
+          const QString& shown = rows[index];
+          QVERIFY2(font.horizontalAdvance(shown.trimmed()) <= label->contentsRect().width(),
+                   qPrintable(shown));
+          if (index + 1 < rows.size() && !shown.endsWith(u' ')) {
+            QVERIFY2(shown.endsWith(u'\\'), qPrintable(shown));
+          }
+        }
+        QVERIFY(label->geometry().right() <= box->contentsRect().right());
+        QVERIFY2(box->width() < 800, qPrintable(QString::number(box->width())));
+        box->buttons().first()->click();
       });
 }
 
@@ -175,9 +229,7 @@ void TestQtDialogs::boxIsAsWideAsItsTitleNeeds() {
              [&](QWidget* modal) {
                auto* box = qobject_cast<QMessageBox*>(modal);
                QVERIFY(box != nullptr);
-               // Shown as it is, with word joiners in a path only (see
-               // longMessageWrapsBetweenWords).
-               QCOMPARE(box->text().remove(QChar(0x2060)), text);
+               QCOMPARE(box->text(), text);
                width = box->width();
                box->buttons().first()->click();
              });

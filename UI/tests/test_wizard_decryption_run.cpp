@@ -355,8 +355,11 @@ class TestWizardDecryptionRun : public QObject {
     RunProgress progress;
     progress.interval = std::chrono::milliseconds(0);
     progress.cancelRequested = [&] { return ++asked == 2; };
-    const QString failure = decryptionFailureOf(filesFor("65+66+67+\r\n"), progress);
-    QCOMPARE(failure, QStringLiteral("Decryption cancelled by the user"));
+    const DecryptionFiles files = filesFor("65+66+67+\r\n");
+    const QString failure = decryptionFailureOf(files, progress);
+    QCOMPARE(failure,
+             QStringLiteral("Decryption cancelled by the user; the output file %1 was removed")
+                 .arg(files.output));
     QCOMPARE(tokensHanded(), QStringList{"65"});
     QVERIFY(!shown_.has_value());
     QVERIFY(!QFile::exists(native("out.txt")));

@@ -24,6 +24,7 @@
 #include "support/file_changes.h"
 #include "support/progress_log.h"
 #include "support/recorded_calls.h"
+#include "support/system_encoding.h"
 #include "support/test_drives.h"
 #include "support/test_files.h"
 #include "support/textbook_key.h"
@@ -265,9 +266,11 @@ class TestWizardEncryptionRun : public QObject {
     RunProgress progress;
     progress.interval = std::chrono::milliseconds(0);
     progress.cancelRequested = [&] { return ++asked == 3; };
-    const QString failure =
-        ::failureOf([&] { encryptFile(engine_, table_, filesFor("abcd\r\n"), &progress); });
-    QCOMPARE(failure, QStringLiteral("Encryption cancelled by the user"));
+    const EncryptionFiles files = filesFor("abcd\r\n");
+    const QString failure = ::failureOf([&] { encryptFile(engine_, table_, files, &progress); });
+    QCOMPARE(failure,
+             QStringLiteral("Encryption cancelled by the user; the output file %1 was removed")
+                 .arg(files.output));
     QCOMPARE(recordedCalls(),
              (QStringList{releaseCall, encryptCall(97), encryptCall(98), releaseCall}));
     QCOMPARE(descriptorsUnder(folder_.path()), QStringList{});
@@ -362,7 +365,8 @@ class TestWizardEncryptionRun : public QObject {
       return ++asked == 2;
     };
     QCOMPARE(::failureOf([&] { encryptFile(engine_, table_, files, &progress); }),
-             QStringLiteral("Encryption cancelled by the user"));
+             QStringLiteral("Encryption cancelled by the user; the output file %1 was removed")
+                 .arg(files.output));
     QVERIFY(written);
     QVERIFY(!QFileInfo::exists(native("link target.txt")));
     QCOMPARE(QFileInfo(native("output link.txt")).symLinkTarget(), native("link target.txt"));
@@ -479,6 +483,29 @@ class TestWizardEncryptionRun : public QObject {
     QVERIFY2(failure.contains(files.output), qPrintable(failure));
     QCOMPARE(readFile(target), before);
     QCOMPARE(recording_call_count(), 0);
+  }
+
+  // A key file or an output that the engine could not be told the name of: the run is refused,
+  // saying so, before it makes any file. The source, which the program reads itself, may have any
+  // name.
+  void pathTheEngineCannotBeToldIsRefusedBeforeAnyFile_data() {
+    QTest::addColumn<QString>("which");
+    QTest::newRow("e file") << "e";
+    QTest::newRow("n file") << "n";
+    QTest::newRow("output") << "output";
+  }
+  void pathTheEngineCannotBeToldIsRefusedBeforeAnyFile() {
+    QFETCH(QString, which);
+    EncryptionFiles files = filesFor("a");
+    const QString lacking = driveC(native("out")) + lackingInTheSystemEncoding() + ".txt";
+    QString& path = which == u"e" ? files.eFile : which == u"n" ? files.nFile : files.output;
+    path = lacking;
+    const QStringList before = QDir(folder_.path()).entryList(QDir::Files);
+    const QString failure = failureOf(files);
+    QVERIFY2(failure.contains(lacking) && failure.contains("cannot be handed to the engine"),
+             qPrintable(failure));
+    QCOMPARE(recording_call_count(), 0);
+    QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), before);
   }
 
   void unreadableSourceIsARunTimeFailure() {

@@ -56,10 +56,19 @@ const QString encrypted =
     QStringLiteral("File successfully encrypted | Encryption complete | information");
 const QString decrypted =
     QStringLiteral("File successfully decrypted | Decryption complete | information");
-const QString encryptionCancelled =
-    QStringLiteral("Encryption cancelled by the user | Encryption error | exclamation");
-const QString decryptionCancelled =
-    QStringLiteral("Decryption cancelled by the user | Decryption error | exclamation");
+// Cancel's box, under the wizard's title, for an output typed as `output`: no failure.
+QString encryptionCancelled(const QString& output) {
+  return QStringLiteral(
+             "Encryption cancelled by the user; the output file %1 was removed | "
+             "Encryption | information")
+      .arg(output);
+}
+QString decryptionCancelled(const QString& output) {
+  return QStringLiteral(
+             "Decryption cancelled by the user; the output file %1 was removed | "
+             "Decryption | information")
+      .arg(output);
+}
 
 // As root the test mounts volumes in a mount table of its own, taken before main while the process
 // has one thread, so that tests running beside it in other processes see no change.
@@ -340,7 +349,8 @@ class TestWizardLongRuns : public WindowFixture {
     QVERIFY2(seen.sinceCancel.elapsed() < 5000,
              qPrintable(QString::number(seen.sinceCancel.elapsed())));
     QCOMPARE(takeMessages(*dialogs_),
-             QStringList{encrypting ? encryptionCancelled : decryptionCancelled});
+             QStringList{encrypting ? encryptionCancelled(typed("out.txt"))
+                                    : decryptionCancelled(typed("out.txt"))});
     QVERIFY(callsOf(run.entry) < 200);
     QCOMPARE(recordedCalls().last(), QStringLiteral("releasefiles()"));
     // Reset, as after any failure in the trap.
@@ -509,7 +519,7 @@ class TestWizardLongRuns : public WindowFixture {
     QVERIFY2(seen.figures.endsWith(QStringLiteral(" of 2.0 MB read")), qPrintable(seen.figures));
     QVERIFY2(seen.sinceCancel.elapsed() < 5000,
              qPrintable(QString::number(seen.sinceCancel.elapsed())));
-    QCOMPARE(takeMessages(*dialogs_), QStringList{encryptionCancelled});
+    QCOMPARE(takeMessages(*dialogs_), QStringList{encryptionCancelled(typed("big.cipher"))});
     QCOMPARE(wizardState(*window_), homeState());
     // The part of a cipher file that the cancelled run wrote is removed with the file.
     QVERIFY(!QFileInfo::exists(native("big.cipher")));

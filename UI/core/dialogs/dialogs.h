@@ -12,8 +12,14 @@ inline const QString applicationTitle = QStringLiteral("RSA");
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // A modal box with one OK button; an empty title shows the application title.
-  virtual void showMessage(const QString& text, const QString& title, MessageIcon icon) = 0;
+  // A modal box with one OK button; an empty title shows the application title. `informative`,
+  // where not empty, is shown under the text: why a fixed text came, in the engine's words or the
+  // program's.
+  virtual void showMessage(const QString& text, const QString& title, MessageIcon icon,
+                           const QString& informative) = 0;
+  void showMessage(const QString& text, const QString& title, MessageIcon icon) {
+    showMessage(text, title, icon, QString());
+  }
   // A modal one-line prompt with an empty field: the typed text, or "" when cancelled.
   virtual QString askText(const QString& prompt, const QString& title) = 0;
 };

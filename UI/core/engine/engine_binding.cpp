@@ -9,19 +9,39 @@
 #include "engine/library_loader.h"
 #include "failures/runtime_failure.h"
 
-namespace {
+EnginePath::EnginePath(const QString& path)
+    : text_(path),
+      eightBit_(path.toLocal8Bit()),
+      encodable_(QString::fromLocal8Bit(eightBit_) == path) {}
 
-// Whether every path can be handed over as it is; one that cannot is refused as the engine
-// refuses a wrong path, with the entry point's failure status.
-bool encodable(std::initializer_list<const EnginePath*> paths) {
-  return std::all_of(paths.begin(), paths.end(),
-                     [](const EnginePath* path) { return path->encodable(); });
+QString EngineBinding::notHandedOver(const QString& path) {
+  return QStringLiteral(
+             "The path %1 cannot be handed to the engine: it holds a character that the system's "
+             "8-bit encoding (the ANSI code page) lacks. Rename the file or its folder, or choose "
+             "one whose name that encoding holds.")
+      .arg(path);
 }
 
-}  // namespace
+// A path that is not encodable is refused as the engine refuses a wrong path, with the entry
+// point's failure status.
+bool EngineBinding::handsOver(std::initializer_list<const EnginePath*> paths) {
+  for (const EnginePath* path : paths) {
+    if (!path->encodable()) {
+      failureDescription_ = notHandedOver(path->text());
+      return false;
+    }
+  }
+  return true;
+}
 
-EnginePath::EnginePath(const QString& path)
-    : eightBit_(path.toLocal8Bit()), encodable_(QString::fromLocal8Bit(eightBit_) == path) {}
+int16_t EngineBinding::noted(int16_t result, bool failed) {
+  if (failed) {
+    failureDescription_ = lastfailure();
+  } else if (!failureDescription_.isEmpty()) {
+    failureDescription_.clear();
+  }
+  return result;
+}
 
 EngineBinding::EngineBinding(QString libraryName, QString programFolder, QString libraryFolder)
     : libraryName_(std::move(libraryName)),
@@ -97,6 +117,8 @@ void*& EngineBinding::slotOf(const char* name) {
 
 void EngineBinding::resolve(std::initializer_list<const char*> names) {
   for (const char* name : names) entryPoint(name, slotOf(name));
+  // So that a worker making the calls learns why one failed without the loader.
+  provides("lastfailure");
 }
 
 bool EngineBinding::provides(const char* name) {
@@ -111,41 +133,47 @@ bool EngineBinding::provides(const char* name) {
 int16_t EngineBinding::encryptmsg(int16_t code, const EnginePath& efile, const EnginePath& nfile,
                                   const EnginePath& cipherfile) {
   auto* call = reinterpret_cast<decltype(&::encryptmsg)>(entryPoint("encryptmsg", encryptmsg_));
-  if (!encodable({&efile, &nfile, &cipherfile})) return ENCRYPTDECRYPT_FAILED;
-  return call(code, efile.bytes(), nfile.bytes(), cipherfile.bytes());
+  if (!handsOver({&efile, &nfile, &cipherfile})) return ENCRYPTDECRYPT_FAILED;
+  const int16_t result = call(code, efile.bytes(), nfile.bytes(), cipherfile.bytes());
+  return noted(result, result == ENCRYPTDECRYPT_FAILED);
 }
 
 int16_t EngineBinding::putenter(const EnginePath& cipherfile) {
   auto* call = reinterpret_cast<decltype(&::putenter)>(entryPoint("putenter", putenter_));
-  if (!encodable({&cipherfile})) return ENCRYPTDECRYPT_FAILED;
-  return call(cipherfile.bytes());
+  if (!handsOver({&cipherfile})) return ENCRYPTDECRYPT_FAILED;
+  const int16_t result = call(cipherfile.bytes());
+  return noted(result, result == ENCRYPTDECRYPT_FAILED);
 }
 
 int16_t EngineBinding::decryptmsg(const QByteArray& token, const EnginePath& dfile,
                                   const EnginePath& nfile) {
   auto* call = reinterpret_cast<decltype(&::decryptmsg)>(entryPoint("decryptmsg", decryptmsg_));
-  if (!encodable({&dfile, &nfile})) return ENCRYPTDECRYPT_KEY_UNREADABLE;
+  if (!handsOver({&dfile, &nfile})) return ENCRYPTDECRYPT_KEY_UNREADABLE;
   const QByteArray tokenCopy(token.constData(), token.size());
-  return call(tokenCopy.constData(), dfile.bytes(), nfile.bytes());
+  const int16_t result = call(tokenCopy.constData(), dfile.bytes(), nfile.bytes());
+  return noted(result, result < 0 || result > 255);
 }
 
 int16_t EngineBinding::calcn(const EnginePath& pqfile, const EnginePath& nfile) {
   auto* call = reinterpret_cast<decltype(&::calcn)>(entryPoint("calcn", calcn_));
-  if (!encodable({&pqfile, &nfile})) return ENCRYPTDECRYPT_FAILED;
-  return call(pqfile.bytes(), nfile.bytes());
+  if (!handsOver({&pqfile, &nfile})) return ENCRYPTDECRYPT_FAILED;
+  const int16_t result = call(pqfile.bytes(), nfile.bytes());
+  return noted(result, result != ENCRYPTDECRYPT_OK);
 }
 
 int16_t EngineBinding::calcdfrome(const EnginePath& pqfile, const EnginePath& efile,
                                   const EnginePath& dfile) {
   auto* call = reinterpret_cast<decltype(&::calcdfrome)>(entryPoint("calcdfrome", calcdfrome_));
-  if (!encodable({&pqfile, &efile, &dfile})) return ENCRYPTDECRYPT_FAILED;
-  return call(pqfile.bytes(), efile.bytes(), dfile.bytes());
+  if (!handsOver({&pqfile, &efile, &dfile})) return ENCRYPTDECRYPT_FAILED;
+  const int16_t result = call(pqfile.bytes(), efile.bytes(), dfile.bytes());
+  return noted(result, result != ENCRYPTDECRYPT_OK);
 }
 
 int16_t EngineBinding::findprime(int16_t bits, const EnginePath& primefile) {
   auto* call = reinterpret_cast<decltype(&::findprime)>(entryPoint("findprime", findprime_));
-  if (!encodable({&primefile})) return ENCRYPTDECRYPT_FAILED;
-  return call(bits, primefile.bytes());
+  if (!handsOver({&primefile})) return ENCRYPTDECRYPT_FAILED;
+  const int16_t result = call(bits, primefile.bytes());
+  return noted(result, result != ENCRYPTDECRYPT_OK);
 }
 
 namespace {
@@ -166,9 +194,11 @@ int16_t EngineBinding::findprimeprogress(int16_t bits, const EnginePath& primefi
                                          const PrimeProgress& progress) {
   auto* call = reinterpret_cast<decltype(&::findprimeprogress)>(
       entryPoint("findprimeprogress", findprimeprogress_));
-  if (!encodable({&primefile})) return ENCRYPTDECRYPT_FAILED;
-  if (!progress) return call(bits, primefile.bytes(), nullptr, nullptr);
-  return call(bits, primefile.bytes(), &reportPrimeProgress, const_cast<PrimeProgress*>(&progress));
+  if (!handsOver({&primefile})) return ENCRYPTDECRYPT_FAILED;
+  const int16_t result = progress ? call(bits, primefile.bytes(), &reportPrimeProgress,
+                                         const_cast<PrimeProgress*>(&progress))
+                                  : call(bits, primefile.bytes(), nullptr, nullptr);
+  return noted(result, result != ENCRYPTDECRYPT_OK);
 }
 
 void EngineBinding::releasefiles() {

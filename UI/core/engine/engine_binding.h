@@ -23,8 +23,11 @@ class EnginePath {
   bool encodable() const { return encodable_; }
   // The zero-terminated 8-bit copy.
   const char* bytes() const { return eightBit_.constData(); }
+  // The path as it was given.
+  const QString& text() const { return text_; }
 
  private:
+  QString text_;
   QByteArray eightBit_;
   bool encodable_;
 };
@@ -45,7 +48,8 @@ class EngineBinding {
   // returns the engine's result as the engine gave it. Paths go over in the system's 8-bit
   // encoding (the ANSI code page on Windows); one with a character that encoding lacks is not
   // handed over, and the call answers as the engine answers a wrong path:
-  // ENCRYPTDECRYPT_KEY_UNREADABLE for decryptmsg, ENCRYPTDECRYPT_FAILED for the others.
+  // ENCRYPTDECRYPT_KEY_UNREADABLE for decryptmsg, ENCRYPTDECRYPT_FAILED for the others. A call
+  // that fails leaves why in failureDescription.
   int16_t encryptmsg(int16_t code, const EnginePath& efile, const EnginePath& nfile,
                      const EnginePath& cipherfile);
   int16_t putenter(const EnginePath& cipherfile);
@@ -70,6 +74,13 @@ class EngineBinding {
   QString lastfailure();
   // The engine's version as major * 256 + minor; 0 for an engine that does not say.
   int16_t engineversion();
+
+  // Why the most recent call above failed, as the engine said it on the thread that made the
+  // call, or as the binding says it for a path it did not hand over; "" after a call that
+  // succeeded, and where the engine does not say. Read on any thread once the call has returned.
+  const QString& failureDescription() const { return failureDescription_; }
+  // Why a path that is not encodable is not handed over.
+  static QString notHandedOver(const QString& path);
 
   // Loads the library and finds the named entry points now, raising RuntimeFailure as a call
   // would. Long work calls it on the window's thread before its worker starts, so that the loader
@@ -106,4 +117,10 @@ class EngineBinding {
   void* lastfailure_ = nullptr;
   void* engineversion_ = nullptr;
   QByteArrayList absent_;  // entry points that `provides` found missing
+  QString failureDescription_;
+
+  // false, with why noted, when a path is not encodable.
+  bool handsOver(std::initializer_list<const EnginePath*> paths);
+  // Notes the outcome of a call, failed or not, and returns its result.
+  int16_t noted(int16_t result, bool failed);
 };

@@ -17,15 +17,16 @@ std::optional<int16_t> runKeyToolCall(LongWorkRunner& runner, EngineBinding& eng
 }
 
 std::optional<int16_t> searchPrime(LongWorkRunner& runner, EngineBinding& engine, int16_t bits,
-                                   const QString& primefile) {
+                                   const QString& primefile, bool& cancelled) {
+  cancelled = false;
   const QString title = QStringLiteral("Generate prime");
   const QString what = QStringLiteral("Generating a prime of %1 bits").arg(bits);
   if (!engine.provides("findprimeprogress")) {
     return runKeyToolCall(runner, engine, "findprime", title, what,
                           [&] { return engine.findprime(bits, primefile); });
   }
+  engine.provides("lastfailure");
   int16_t result = 0;
-  bool stoppedOnRequest = false;
   const bool finished = runner.run(
       {title, what, ProgressShown::candidates, Stopping::cancellable}, [&](ProgressSink& sink) {
         result =
@@ -33,8 +34,8 @@ std::optional<int16_t> searchPrime(LongWorkRunner& runner, EngineBinding& engine
               sink.reportCandidates(tested, expected);
               return !sink.cancelRequested();
             });
-        stoppedOnRequest = result == ENCRYPTDECRYPT_STOPPED && sink.cancelRequested();
+        cancelled = result == ENCRYPTDECRYPT_STOPPED && sink.cancelRequested();
       });
-  if (!finished || stoppedOnRequest) return std::nullopt;
+  if (!finished) return std::nullopt;
   return result;
 }

@@ -29,7 +29,7 @@ void KeyTools::calculateN() {
                            QStringLiteral("n calculated"), MessageIcon::information);
     } else {
       dialogs_.showMessage(QStringLiteral("Wrong file path"), QStringLiteral("n not calculated"),
-                           MessageIcon::information);
+                           MessageIcon::information, engine_.failureDescription());
     }
   });
 }
@@ -59,7 +59,8 @@ void KeyTools::findDFromE() {
                            QStringLiteral("d calculation complete"), MessageIcon::information);
     } else {
       dialogs_.showMessage(QStringLiteral("Wrong choice of p/q/e or wrong filepath"),
-                           QStringLiteral("Calculate d from e"), MessageIcon::exclamation);
+                           QStringLiteral("Calculate d from e"), MessageIcon::exclamation,
+                           engine_.failureDescription());
     }
   });
 }
@@ -80,15 +81,22 @@ void KeyTools::generatePrime() {
         QStringLiteral("Enter path of the file in which prime number is to be stored"),
         QStringLiteral("Input prime file"));
 
-    // A search stopped by Cancel wrote nothing and ends quietly, as a cancelled prompt does.
-    const std::optional<int16_t> result = searchPrime(runner_, engine_, bits, primefile);
+    bool cancelled = false;
+    const std::optional<int16_t> result = searchPrime(runner_, engine_, bits, primefile, cancelled);
     if (!result) return;
+    if (cancelled) {
+      dialogs_.showMessage(
+          QStringLiteral("Prime search cancelled by the user; no prime file was written"),
+          QStringLiteral("Generate prime"), MessageIcon::information);
+      return;
+    }
     if (*result == 0) {
       dialogs_.showMessage(QStringLiteral("Prime number successfully generated and stored"),
                            QStringLiteral("Prime generated"), MessageIcon::information);
     } else {
       dialogs_.showMessage(QStringLiteral("Wrong output file path"),
-                           QStringLiteral("Prime not generated"), MessageIcon::information);
+                           QStringLiteral("Prime not generated"), MessageIcon::information,
+                           engine_.failureDescription());
     }
   });
 }

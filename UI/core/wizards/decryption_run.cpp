@@ -23,12 +23,14 @@ struct TokenPlace {
   qint64 character;
 };
 
-// Token `place`, then what is wrong with it.
-[[noreturn]] void badToken(const TokenPlace& place, const QString& what) {
+// Token `place`, then what is wrong with it; `cause` is what the engine said, if anything.
+[[noreturn]] void badToken(const TokenPlace& place, const QString& what,
+                           const QString& cause = QString()) {
   // One pass, so that a "%" in the path is never taken for a place of its own.
   throw RuntimeFailure(QStringLiteral("Token %1 of line %2 of %3 (from character %4) %5")
                            .arg(QString::number(place.token), QString::number(place.line),
-                                place.cipherFile, QString::number(place.character), what));
+                                place.cipherFile, QString::number(place.character), what),
+                       cause);
 }
 
 // Digits alone, with no leading zero: the form in which the engine writes every token.
@@ -40,18 +42,22 @@ bool isDecimalNumber(QByteArrayView token) {
 // A token that the engine could not turn into a character (its answer `code`): by what the token
 // holds and what the engine answered, the likely cause.
 [[noreturn]] void noCharacter(const TokenPlace& place, QByteArrayView token, bool lineFeed,
-                              int16_t code) {
+                              int16_t code, const QString& cause = QString()) {
   if (lineFeed) badToken(place, QStringLiteral("holds a line feed: ") + notCrLf);
   if (token.isEmpty()) {
     badToken(place, QStringLiteral("is empty: two \"+\" stand together, or one begins the line"));
   }
   if (!isDecimalNumber(token)) badToken(place, QStringLiteral("is not a decimal number"));
   if (code == ENCRYPTDECRYPT_BAD_TOKEN) {
-    badToken(place, QStringLiteral("is a decimal number not below n: the key does not match the "
-                                   "cipher file, or the file is damaged"));
+    badToken(place,
+             QStringLiteral("is a decimal number not below n: the key does not match the "
+                            "cipher file, or the file is damaged"),
+             cause);
   }
-  badToken(place, QStringLiteral(
-                      "does not decrypt to a character: the key does not match the cipher file"));
+  badToken(
+      place,
+      QStringLiteral("does not decrypt to a character: the key does not match the cipher file"),
+      cause);
 }
 
 [[noreturn]] void notACipherLine(const QString& cipherFile, qint64 line, qint64 character,
@@ -120,7 +126,9 @@ bool decryptTokens(EngineBinding& engine, CipherReader& reader, ProgressPacer& p
     const int16_t code =
         engine.decryptmsg(QByteArray::fromRawData(token.data(), token.size()), dFile, nFile);
     if (code == ENCRYPTDECRYPT_KEY_UNREADABLE) return false;
-    if (code > 255) noCharacter(place, token, reader.holdsLineFeed(), code);
+    if (code > 255) {
+      noCharacter(place, token, reader.holdsLineFeed(), code, engine.failureDescription());
+    }
     if (code < 0) {
       throw RuntimeFailure(
           QStringLiteral("The engine answered %1 for token %2 of line %3 of %4, which is not a "
@@ -141,6 +149,7 @@ RunOutcome decryptFile(EngineBinding& engine, const drives::DriveTable& table,
                        const std::function<void(const QByteArray&)>& showText,
                        const RunProgress* progress) {
   refuseUnnamedOutput(files.output);
+  refuseUnnamableForTheEngine({&files.dFile, &files.nFile});
   refuseOutputOverInputs(files.output,
                          {{files.source, QStringLiteral("the file to decrypt")},
                           {files.dFile, QStringLiteral("the file holding d")},

@@ -64,6 +64,7 @@ RunOutcome encryptLines(EngineBinding& engine, const drives::DriveTable& table,
 RunOutcome encryptFile(EngineBinding& engine, const drives::DriveTable& table,
                        const EncryptionFiles& files, const RunProgress* progress) {
   refuseUnnamedOutput(files.output);
+  refuseUnnamableForTheEngine({&files.eFile, &files.nFile, &files.output});
   refuseOutputOverInputs(files.output,
                          {{files.source, QStringLiteral("the file to encrypt")},
                           {files.eFile, QStringLiteral("the file holding e")},

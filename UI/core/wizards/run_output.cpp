@@ -66,8 +66,9 @@ bool renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
          ::rename(from.constData(), to.constData()) == 0;
 }
 
-// Removes the file that `descriptor` holds open, which the name `nativeName` led to; "" once it is
-// gone or where the name leads to another file by now, else what to add to the description.
+// Removes the file that `descriptor` holds open, which the name `nativeName` led to, and tells
+// what to add to the description: that it was removed, that it could not be, or "" where the name
+// leads to another file by now.
 QString removeHeldFile(const QString& typed, const QByteArray& nativeName, int descriptor) {
   // The file itself, where the path is a symbolic link to it: the run wrote through the link.
   char* const resolved = realpath(nativeName.constData(), nullptr);
@@ -88,7 +89,9 @@ QString removeHeldFile(const QString& typed, const QByteArray& nativeName, int d
         .arg(typed, systemError());
   }
   if (::lstat(aside.constData(), &found) == 0 && sameFile(found, held)) {
-    if (::unlink(aside.constData()) == 0) return {};
+    if (::unlink(aside.constData()) == 0) {
+      return QStringLiteral("; the output file %1 was removed").arg(typed);
+    }
     const QString why = systemError();
     renameWithoutReplacing(aside, file);
     return QStringLiteral("; the output file %1 could not be removed: %2").arg(typed, why);

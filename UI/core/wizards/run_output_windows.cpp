@@ -88,5 +88,9 @@ void RunOutput::removeCancelled(const RunCancelled& cancelled) {
         cancelled.description() +
         QStringLiteral("; the output file %1 could not be removed: %2").arg(typed_, systemError()));
   }
+  if (stillOurs) {
+    throw RunCancelled(cancelled.description() +
+                       QStringLiteral("; the output file %1 was removed").arg(typed_));
+  }
   throw cancelled;
 }

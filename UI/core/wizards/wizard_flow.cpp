@@ -7,13 +7,14 @@
 #include "failures/error_trap.h"
 #include "longwork/long_work_runner.h"
 #include "wizards/output_prompt.h"
+#include "wizards/run_progress.h"
 #include "wizards/wizard_paths.h"
 #include "wizards/wizard_window.h"
 
 void WizardFlow::ScreenFirst::showMessage(const QString& text, const QString& title,
-                                          MessageIcon icon) {
+                                          MessageIcon icon, const QString& informative) {
   parts_.window.showScreen();
-  parts_.dialogs.showMessage(text, title, icon);
+  parts_.dialogs.showMessage(text, title, icon, informative);
 }
 
 QString WizardFlow::ScreenFirst::askText(const QString& prompt, const QString& title) {
@@ -26,9 +27,17 @@ WizardFlow::WizardFlow(const WizardParts& parts, WizardPaths paths, NextSteps& n
     : parts_(parts), paths_(paths), next_(next), texts_(std::move(texts)), dialogs_(parts_) {}
 
 void WizardFlow::step(short step) {
-  if (trapFailure(dialogs_, texts_.errorTitle, MessageIcon::exclamation, [&] { takeStep(step); })) {
-    parts_.window.reset();
-  }
+  // Cancel is no failure: the user asked for it, and is told under the wizard's own title.
+  std::optional<QString> cancelled;
+  const bool failed = trapFailure(dialogs_, texts_.errorTitle, MessageIcon::exclamation, [&] {
+    try {
+      takeStep(step);
+    } catch (const RunCancelled& stop) {
+      cancelled = stop.description();
+    }
+  });
+  if (cancelled) dialogs_.showMessage(*cancelled, texts_.progressTitle, MessageIcon::information);
+  if (failed || cancelled) parts_.window.reset();
   parts_.window.showScreen();
 }
 
@@ -126,7 +135,7 @@ void WizardFlow::showDecryptedOutput(const QByteArray& written) {
 void WizardFlow::report(RunOutcome outcome) {
   if (outcome == RunOutcome::engineFailure) {
     dialogs_.showMessage(QStringLiteral("Wrong file path"), texts_.engineFailureTitle,
-                         MessageIcon::information);
+                         MessageIcon::information, parts_.engine.failureDescription());
     return;
   }
   dialogs_.showMessage(texts_.successText, texts_.successTitle, MessageIcon::information);

@@ -100,7 +100,9 @@ class WizardFlow {
   class ScreenFirst : public Dialogs {
    public:
     explicit ScreenFirst(const WizardParts& parts) : parts_(parts) {}
-    void showMessage(const QString& text, const QString& title, MessageIcon icon) override;
+    using Dialogs::showMessage;
+    void showMessage(const QString& text, const QString& title, MessageIcon icon,
+                     const QString& informative) override;
     QString askText(const QString& prompt, const QString& title) override;
 
    private:

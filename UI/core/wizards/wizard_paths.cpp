@@ -1,22 +1,47 @@
 #include "wizards/wizard_paths.h"
 
-#include <QFile>
 #include <system_error>
 
-#include "drives/text_paths.h"
+#include "engine/engine_binding.h"
 #include "failures/runtime_failure.h"
 
 QString enginePath(QString path) {
   return path.replace(u'\\', u'/');
 }
 
+namespace {
+
+std::filesystem::path pathOfText(QStringView text) {
+  return std::filesystem::path(text.toString().toStdU16String());
+}
+
+}  // namespace
+
+// drives::resolve's rule, on the text itself: its 8-bit form could not name a file whose name
+// the system's 8-bit encoding lacks (outside the ANSI code page on Windows), which the program
+// opens by its wide name.
 std::filesystem::path nativePath(const QString& path, const drives::DriveTable& table) {
-  return drives::resolve(QFile::encodeName(path).toStdString(), table);
+  const QByteArray letter = path.left(2).toLatin1();
+  const drives::Drive* drive = path.size() >= 2 && path[0].unicode() < 128 &&
+                                       drives::driveLetterOf(letter.toStdString()) != 0
+                                   ? table.find(letter[0])
+                                   : nullptr;
+  if (drive == nullptr) return pathOfText(QString(path).replace(u'\\', u'/'));
+  std::filesystem::path native = drive->root;
+  for (const QString& name : path.sliced(2).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts)) {
+    native /= pathOfText(name);
+  }
+  return native;
 }
 
 QString nativeFileName(const QString& path, const drives::DriveTable& table) {
-  return QFile::decodeName(
-      QByteArray::fromStdString(drives::systemTextOfPath(nativePath(path, table))));
+  return QString::fromStdU16String(nativePath(path, table).u16string());
+}
+
+void refuseUnnamableForTheEngine(std::initializer_list<const QString*> paths) {
+  for (const QString* path : paths) {
+    if (!EnginePath(*path).encodable()) throw RuntimeFailure(EngineBinding::notHandedOver(*path));
+  }
 }
 
 void refuseUnnamedOutput(const QString& output) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <filesystem>
+#include <initializer_list>
 
 #include "drives/drive_table.h"
 
@@ -20,6 +21,11 @@ QString nativeFileName(const QString& path, const drives::DriveTable& table);
 
 // Raises RuntimeFailure when `output` is empty: "" names no file that a run could create.
 void refuseUnnamedOutput(const QString& output);
+
+// Raises RuntimeFailure, saying so, when one of `paths`, which a run hands to the engine, holds a
+// character that the system's 8-bit encoding lacks: refused before the run makes any file, since
+// the engine could not be told its name.
+void refuseUnnamableForTheEngine(std::initializer_list<const QString*> paths);
 
 // A file that a run reads, and the role it has in the run ("the file to encrypt").
 struct RunInput {

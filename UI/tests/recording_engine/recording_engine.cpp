@@ -1,5 +1,6 @@
 #include "recording_engine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,7 @@ struct Recorder {
   std::map<std::string, std::deque<int16_t>> next;
   std::map<std::string, int16_t> always;
   std::map<std::string, int> delayMs;
+  std::string failureDescription;
   int primeReports = 1;
   int primeReportDelayMs = 0;
 };
@@ -97,6 +99,10 @@ void recording_answer_always(const char* entry, int16_t value) {
   recorder().always[text(entry)] = value;
 }
 
+void recording_describe_failure(const char* description) {
+  recorder().failureDescription = text(description);
+}
+
 int recording_call_count(void) {
   return static_cast<int>(recorder().calls.size());
 }
@@ -152,6 +158,16 @@ ENCRYPTDECRYPT_API int16_t findprimeprogress(int16_t bits, const char* primefile
     if (progress(context, tested, reports) != 0) return ENCRYPTDECRYPT_STOPPED;
   }
   return result;
+}
+
+ENCRYPTDECRYPT_API int16_t lastfailure(char* buffer, int16_t size) {
+  const std::string& description = recorder().failureDescription;
+  if (buffer != nullptr && size > 0) {
+    const std::size_t copied = std::min(description.size(), static_cast<std::size_t>(size - 1));
+    description.copy(buffer, copied);
+    buffer[copied] = '\0';
+  }
+  return static_cast<int16_t>(description.size());
 }
 
 ENCRYPTDECRYPT_API int16_t releasefiles(void) {

@@ -32,6 +32,9 @@ RECORDING_API void recording_delay(const char* entry, int delay_ms);
 RECORDING_API void recording_prime_progress(int reports, int delay_ms);
 // How many reports the searches made since the last recording_reset.
 RECORDING_API int recording_prime_reports_made(void);
+// What lastfailure answers from now on, on every thread ("" after recording_reset). It is not
+// recorded as a call.
+RECORDING_API void recording_describe_failure(const char* description);
 // How many calls were made, and each one as "name(arg|arg|...)" with numbers in decimal.
 RECORDING_API int recording_call_count(void);
 RECORDING_API const char* recording_call(int index);

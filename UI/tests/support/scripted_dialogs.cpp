@@ -39,8 +39,9 @@ ScriptedDialogs::~ScriptedDialogs() {
   verifyAllAnswered();
 }
 
-void ScriptedDialogs::showMessage(const QString& text, const QString& title, MessageIcon icon) {
-  messages_.append({text, title, icon});
+void ScriptedDialogs::showMessage(const QString& text, const QString& title, MessageIcon icon,
+                                  const QString& informative) {
+  messages_.append({text, title, icon, informative});
   if (messageLimit_ >= 0 && messages_.size() > messageLimit_) {
     QTest::qFail(
         qPrintable(QStringLiteral("unexpected message box: ") + describe(messages_.last())),

@@ -12,6 +12,7 @@ struct ShownMessage {
   QString text;
   QString title;  // as the program gave it: "" means the application title
   MessageIcon icon;
+  QString informative;  // shown under the text; "" for none
 };
 
 struct AskedPrompt {
@@ -29,7 +30,9 @@ class ScriptedDialogs : public Dialogs {
   // Up to this many boxes may be shown; by default any number.
   void expectMessages(int count) { messageLimit_ = count; }
 
-  void showMessage(const QString& text, const QString& title, MessageIcon icon) override;
+  using Dialogs::showMessage;
+  void showMessage(const QString& text, const QString& title, MessageIcon icon,
+                   const QString& informative) override;
   QString askText(const QString& prompt, const QString& title) override;
 
   const QList<ShownMessage>& messages() const { return messages_; }

@@ -1,11 +1,15 @@
 #include "dialogs/qt_dialogs.h"
 
+#include "dialogs/box_text_label.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -57,35 +61,50 @@ void makeRoomForTitle(QInputDialog& dialog) {
   field->setMinimumWidth(titleBarWidth(dialog) - margins);
 }
 
-// Text that the box wraps only at spaces: within a word that holds a path ("c:\tmp\notes.txt",
-// "(c:/tmp/a.txt)") a word joiner, which shows nothing, stands between every two characters, as
-// the line breaking of Unicode would otherwise break a path after its colon or a backslash.
-QString wrappedAtSpaces(const QString& text) {
-  static const QChar joiner(0x2060);
-  QString shown;
-  shown.reserve(text.size());
-  qsizetype wordStart = 0;
-  for (qsizetype at = 0; at <= text.size(); ++at) {
-    if (at < text.size() && !text[at].isSpace()) continue;
-    const QStringView word = QStringView(text).sliced(wordStart, at - wordStart);
-    const bool path = word.contains(u'\\') || word.contains(u'/');
-    for (qsizetype in = 0; in < word.size(); ++in) {
-      if (path && in > 0) shown += joiner;
-      shown += word[in];
-    }
-    if (at < text.size()) shown += text[at];
-    wordStart = at + 1;
-  }
-  return shown;
+// The width at which QMessageBox wraps a long text: half the screen, at most 500 pixels (its own
+// rule), less the icon's column beside the text.
+int wrapWidthOf(const QMessageBox& box) {
+  const QScreen* screen = box.screen();
+  const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
+  const QStyle* style = box.style();
+  const int iconColumn = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) +
+                         style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &box);
+  return qMin(screenWidth / 2, 500) - qMax(iconColumn, 0);
+}
+
+// Puts a BoxTextLabel in the place of the box's own label `name`, which stays, hidden, with the
+// same text: the box copies its texts from it for Ctrl+C.
+void layOutWithOwnRules(QMessageBox& box, const char* name, int lineWidth) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  auto* label = box.findChild<QLabel*>(QString::fromLatin1(name));
+  if (grid == nullptr || label == nullptr || label->text().isEmpty()) return;
+  const int index = grid->indexOf(label);
+  if (index < 0) return;
+  int row = 0;
+  int column = 0;
+  int rows = 0;
+  int columns = 0;
+  grid->getItemPosition(index, &row, &column, &rows, &columns);
+  auto* shown = new BoxTextLabel(label->text(), lineWidth, &box);
+  shown->setObjectName(QString::fromLatin1(name) + QStringLiteral("_shown"));
+  shown->setAlignment(label->alignment());
+  shown->setContentsMargins(label->contentsMargins());
+  label->hide();
+  grid->addWidget(shown, row, column, rows, columns);
 }
 
 }  // namespace
 
-void QtDialogs::showMessage(const QString& text, const QString& title, MessageIcon icon) {
-  QMessageBox box(boxIcon(icon), titleOrDefault(title), wrappedAtSpaces(text), QMessageBox::Ok,
-                  owner_);
+void QtDialogs::showMessage(const QString& text, const QString& title, MessageIcon icon,
+                            const QString& informative) {
+  QMessageBox box(boxIcon(icon), titleOrDefault(title), text, QMessageBox::Ok, owner_);
   // Texts carry paths and failure descriptions, never markup: "<b>" in a file name stays "<b>".
   box.setTextFormat(Qt::PlainText);
+  if (!informative.isEmpty()) box.setInformativeText(informative);
+  const int lineWidth = wrapWidthOf(box);
+  for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+    layOutWithOwnRules(box, name, lineWidth);
+  }
   makeRoomForTitle(box);
   box.exec();
 }

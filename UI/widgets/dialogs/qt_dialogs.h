@@ -7,7 +7,9 @@ class QWidget;
 class QtDialogs : public Dialogs {
  public:
   void setOwner(QWidget* owner) { owner_ = owner; }
-  void showMessage(const QString& text, const QString& title, MessageIcon icon) override;
+  using Dialogs::showMessage;
+  void showMessage(const QString& text, const QString& title, MessageIcon icon,
+                   const QString& informative) override;
   QString askText(const QString& prompt, const QString& title) override;
 
  private:
