@@ -206,8 +206,7 @@ void TestCli::failuresExitWithTheirLine_data() {
   QTest::newRow("encrypt, missing e")
       << QStringList{"encrypt", "plain.txt", "missing.txt", "n.txt", "out.txt"}
       << QByteArray(
-             "rsa-cli encrypt: Wrong file path: the engine could not encrypt plain.txt "
-             "with missing.txt and n.txt into out.txt\n");
+             "rsa-cli encrypt: Wrong file path: The e file \"missing.txt\" cannot be read: ");
   QTest::newRow("encrypt, output in a missing folder")
       << QStringList{"encrypt", "plain.txt", "e.txt", "n.txt", "missing/out.txt"}
       << QByteArray("rsa-cli encrypt: The output file missing/out.txt could not be created: ");
@@ -233,8 +232,7 @@ void TestCli::failuresExitWithTheirLine_data() {
   QTest::newRow("decrypt, missing d")
       << QStringList{"decrypt", "cipher.txt", "missing.txt", "n.txt", "out.txt"}
       << QByteArray(
-             "rsa-cli decrypt: Wrong file path: the engine could not decrypt cipher.txt "
-             "with missing.txt and n.txt\n");
+             "rsa-cli decrypt: Wrong file path: The d file \"missing.txt\" cannot be read: ");
   QTest::newRow("decrypt, output over d")
       << QStringList{"decrypt", "cipher.txt", "d.txt", "n.txt", "d.txt"}
       << QByteArray(

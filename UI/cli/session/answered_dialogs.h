@@ -11,13 +11,16 @@
 struct ShownBox {
   QString text;
   QString title;
+  QString informative;  // "" for none
 };
 
 class AnsweredDialogs : public Dialogs {
  public:
   explicit AnsweredDialogs(QStringList answers) : answers_(std::move(answers)) {}
 
-  void showMessage(const QString& text, const QString& title, MessageIcon icon) override;
+  using Dialogs::showMessage;
+  void showMessage(const QString& text, const QString& title, MessageIcon icon,
+                   const QString& informative) override;
   // The next answer; "" once there is none, as a Cancel gives.
   QString askText(const QString& prompt, const QString& title) override;
 

@@ -18,8 +18,10 @@ void requireSuccess(const AnsweredDialogs& dialogs, const QString& successText,
   if (dialogs.boxes().isEmpty()) {
     throw RunCancelled(QStringLiteral("Stopped; nothing was written"));
   }
-  const QString& text = dialogs.boxes().last().text;
-  if (text == successText) return;
-  if (!saysOnlyThatTheEngineFailed(text)) throw RuntimeFailure(text);
-  throw RuntimeFailure(text + QStringLiteral(": ") + (engineCause.isEmpty() ? doing : engineCause));
+  const ShownBox& box = dialogs.boxes().last();
+  if (box.text == successText) return;
+  if (!saysOnlyThatTheEngineFailed(box.text)) throw RuntimeFailure(box.text);
+  // The box's cause is the engine's, taken on the thread of its call.
+  const QString& cause = box.informative.isEmpty() ? engineCause : box.informative;
+  throw RuntimeFailure(box.text + QStringLiteral(": ") + (cause.isEmpty() ? doing : cause));
 }

@@ -17,8 +17,7 @@ std::optional<int16_t> runKeyToolCall(LongWorkRunner& runner, EngineBinding& eng
 }
 
 std::optional<int16_t> searchPrime(LongWorkRunner& runner, EngineBinding& engine, int16_t bits,
-                                   const QString& primefile, bool& cancelled) {
-  cancelled = false;
+                                   const QString& primefile, bool* cancelled) {
   const QString title = QStringLiteral("Generate prime");
   const QString what = QStringLiteral("Generating a prime of %1 bits").arg(bits);
   if (!engine.provides("findprimeprogress")) {
@@ -27,6 +26,7 @@ std::optional<int16_t> searchPrime(LongWorkRunner& runner, EngineBinding& engine
   }
   engine.provides("lastfailure");
   int16_t result = 0;
+  bool stoppedOnRequest = false;
   const bool finished = runner.run(
       {title, what, ProgressShown::candidates, Stopping::cancellable}, [&](ProgressSink& sink) {
         result =
@@ -34,8 +34,9 @@ std::optional<int16_t> searchPrime(LongWorkRunner& runner, EngineBinding& engine
               sink.reportCandidates(tested, expected);
               return !sink.cancelRequested();
             });
-        cancelled = result == ENCRYPTDECRYPT_STOPPED && sink.cancelRequested();
+        stoppedOnRequest = result == ENCRYPTDECRYPT_STOPPED && sink.cancelRequested();
       });
-  if (!finished) return std::nullopt;
+  if (cancelled != nullptr) *cancelled = finished && stoppedOnRequest;
+  if (!finished || stoppedOnRequest) return std::nullopt;
   return result;
 }

@@ -19,9 +19,9 @@ std::optional<int16_t> runKeyToolCall(LongWorkRunner& runner, EngineBinding& eng
                                       const QString& what, const std::function<int16_t()>& call);
 
 // Generate prime's search for a prime of `bits` bits into `primefile`: the engine's result, or
-// nullopt when the program ended during the search. `cancelled` tells that the user cancelled and
-// the search stopped with nothing written. The progress display shows the candidates tested of the
-// number expected. An engine without the reporting search runs findprime instead, which cannot be
-// stopped part way.
+// nullopt when the user cancelled and the search stopped with nothing written (which `cancelled`,
+// where given, then tells), or the program ended during the search. The progress display shows the
+// candidates tested of the number expected. An engine without the reporting search runs findprime
+// instead, which cannot be stopped part way.
 std::optional<int16_t> searchPrime(LongWorkRunner& runner, EngineBinding& engine, int16_t bits,
-                                   const QString& primefile, bool& cancelled);
+                                   const QString& primefile, bool* cancelled = nullptr);

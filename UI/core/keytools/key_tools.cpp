@@ -82,14 +82,15 @@ void KeyTools::generatePrime() {
         QStringLiteral("Input prime file"));
 
     bool cancelled = false;
-    const std::optional<int16_t> result = searchPrime(runner_, engine_, bits, primefile, cancelled);
-    if (!result) return;
+    const std::optional<int16_t> result =
+        searchPrime(runner_, engine_, bits, primefile, &cancelled);
     if (cancelled) {
       dialogs_.showMessage(
           QStringLiteral("Prime search cancelled by the user; no prime file was written"),
           QStringLiteral("Generate prime"), MessageIcon::information);
       return;
     }
+    if (!result) return;
     if (*result == 0) {
       dialogs_.showMessage(QStringLiteral("Prime number successfully generated and stored"),
                            QStringLiteral("Prime generated"), MessageIcon::information);
