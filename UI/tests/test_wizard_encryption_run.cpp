@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -370,6 +372,72 @@ class TestWizardEncryptionRun : public QObject {
     QVERIFY(written);
     QVERIFY(!QFileInfo::exists(native("link target.txt")));
     QCOMPARE(QFileInfo(native("output link.txt")).symLinkTarget(), native("link target.txt"));
+  }
+
+  // Another program appends to the output between the run's emptying of it and the engine's
+  // first append, which would begin the engine's run on a file that is not the run's alone: the
+  // run fails, naming the file, instead of saying it succeeded over a mix.
+  void anAppendOfAnotherProgramAsTheRunBeginsFailsIt() {
+    EngineBinding real(QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR));
+    const EncryptionFiles files = filesFor("abc\r\n");
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    int steps = 0;
+    progress.cancelRequested = [&] {
+      if (++steps == 1) appendTo(native("out.txt"), "1234+");
+      return false;
+    };
+    QCOMPARE(::failureOf([&] { encryptFile(real, table_, files, &progress); }),
+             QStringLiteral("The output file %1 was written to by another program as the run began")
+                 .arg(files.output));
+  }
+
+  // The same through an overlay mount, which the lock cannot see through: run A writes the upper
+  // folder's file, run B the merged view's, two files to the lock. A's engine fails once B has
+  // emptied the file; an append of A's that lands as B begins fails B, naming its file.
+  void aRunThroughAnOverlayIsNotMixedWithAnother() {
+    if (::geteuid() != 0) QSKIP("an overlay mount needs root");
+    for (const char* name : {"lower", "upper", "work", "merged"}) {
+      QVERIFY(QDir(folder_.path()).mkpath(QString::fromLatin1(name)));
+    }
+    const QByteArray options = "lowerdir=" + QFile::encodeName(native("lower")) +
+                               ",upperdir=" + QFile::encodeName(native("upper")) +
+                               ",workdir=" + QFile::encodeName(native("work"));
+    const QByteArray merged = QFile::encodeName(native("merged"));
+    if (::mount("overlay", merged.constData(), "overlay", 0, options.constData()) != 0) {
+      QSKIP("the kernel refuses an overlay mount here");
+    }
+    EngineBinding real(QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR));
+    EncryptionFiles first = filesFor("UPPER CASE\r\n");
+    first.output = driveC(native("upper/out.txt"));
+    EncryptionFiles second = first;
+    second.output = driveC(native("merged/out.txt"));
+    QString secondFailure = QStringLiteral("<not run>");
+    RunProgress racing;
+    racing.interval = std::chrono::milliseconds(0);
+    racing.cancelRequested = [&, steps = 0]() mutable {
+      // As A's engine appends after B emptied the file, before B's first append.
+      if (++steps == 1) appendTo(native("upper/out.txt"), "123456789+");
+      return false;
+    };
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    int steps = 0;
+    progress.cancelRequested = [&] {
+      // On a thread of its own, as runs of two programs are: the engine's runs are the thread's.
+      if (++steps == 3) {
+        std::thread([&] {
+          secondFailure = ::failureOf([&] { encryptFile(real, table_, second, &racing); });
+        }).join();
+      }
+      return false;
+    };
+    const RunOutcome firstOutcome = encryptFile(real, table_, first, &progress);
+    ::umount(merged.constData());
+    QCOMPARE(firstOutcome, RunOutcome::engineFailure);
+    QCOMPARE(secondFailure,
+             QStringLiteral("The output file %1 was written to by another program as the run began")
+                 .arg(second.output));
   }
 
   // A second run to the cipher file of a run under way, as from a second instance of the program,

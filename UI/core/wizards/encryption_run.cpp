@@ -13,7 +13,8 @@
 namespace {
 
 RunOutcome encryptLines(EngineBinding& engine, const drives::DriveTable& table,
-                        const EncryptionFiles& files, const RunProgress* progress) {
+                        const EncryptionFiles& files, const RunProgress* progress,
+                        const RunOutput& output) {
   const EnginePath eFile(files.eFile);
   const EnginePath nFile(files.nFile);
   const EnginePath cipherFile(enginePath(files.output));
@@ -34,6 +35,11 @@ RunOutcome encryptLines(EngineBinding& engine, const drives::DriveTable& table,
   // Progress is told by the character, each one's place in the file, so that a long line under
   // a slow engine still moves the figures (and the estimate of the time left) as it goes.
   qint64 lineStart = reader.consumed();
+  bool appended = false;
+  const auto checkFirst = [&] {
+    if (!appended) output.checkFirstAppend();
+    appended = true;
+  };
   while (reader.readLine(line)) {
     ++lineNumber;
     if (line.size() > longestEncryptedLine) {
@@ -52,8 +58,10 @@ RunOutcome encryptLines(EngineBinding& engine, const drives::DriveTable& table,
       if (engine.encryptmsg(code, eFile, nFile, cipherFile) == ENCRYPTDECRYPT_FAILED) {
         return RunOutcome::engineFailure;
       }
+      checkFirst();
     }
     if (engine.putenter(cipherFile) == ENCRYPTDECRYPT_FAILED) return RunOutcome::engineFailure;
+    checkFirst();
     lineStart = reader.consumed();
   }
   return RunOutcome::completed;
@@ -73,7 +81,7 @@ RunOutcome encryptFile(EngineBinding& engine, const drives::DriveTable& table,
   // Held, and so locked against other runs, while the engine appends to it by its path.
   RunOutput output(files.output, nativeFileName(files.output, table));
   try {
-    return encryptLines(engine, table, files, progress);
+    return encryptLines(engine, table, files, progress, output);
   } catch (const RunCancelled& cancelled) {
     output.removeCancelled(cancelled);
   }

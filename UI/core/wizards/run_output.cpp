@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -145,6 +146,30 @@ RunOutput::RunOutput(const QString& typed, const QString& fileName)
         QStringLiteral("The output file %1 is being written by another run").arg(typed_));
   }
   if (ftruncate(descriptor, 0) != 0) notCreated(typed_, systemError());
+}
+
+void RunOutput::checkFirstAppend() const {
+  if (!regular_) return;
+  // Read through a descriptor of its own on the held file, whatever its name leads to now. One
+  // token of the largest key has under 20,000 digits.
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(file_.handle());
+  const int reader = ::open(self.constData(), O_RDONLY | O_CLOEXEC);
+  if (reader < 0) return;  // no /proc: the engine's checks stand alone
+  QByteArray held(32 * 1024, '\0');
+  const ssize_t got = ::pread(reader, held.data(), static_cast<std::size_t>(held.size()), 0);
+  ::close(reader);
+  if (got < 0) return;
+  held.resize(got);
+  const qsizetype digits =
+      std::find_if(held.cbegin(), held.cend(), [](char c) { return c < '0' || c > '9'; }) -
+      held.cbegin();
+  const bool oneToken = digits > 0 && digits + 1 == held.size() && held.endsWith('+');
+  // Empty where a stand-in for the engine writes nothing.
+  if (!oneToken && held != "\r\n" && !held.isEmpty()) {
+    throw RuntimeFailure(
+        QStringLiteral("The output file %1 was written to by another program as the run began")
+            .arg(typed_));
+  }
 }
 
 void RunOutput::removeCancelled(const RunCancelled& cancelled) {

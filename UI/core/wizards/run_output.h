@@ -24,6 +24,14 @@ class RunOutput {
   // The open file, for a run that writes the output itself. Closing it lets go of the lock.
   QFile& file() { return file_; }
 
+  // For a run whose output the engine appends to: called after the engine's first append, raises
+  // RuntimeFailure, naming the file, where it holds more than that append alone (one token and
+  // its "+", or a line break). The lock keeps out other runs only where they reach the same file:
+  // an overlay mount shows a file of its upper folder as another (the merged view), and any other
+  // program may write; an append of theirs between the emptying and the engine's first append
+  // would otherwise begin the run, which the engine then guards from that size on.
+  void checkFirstAppend() const;
+
   // Ends a cancelled run: removes the output file, which the run emptied at its start and filled
   // only in part, while the lock still keeps other runs from it, and raises `cancelled` again. A
   // symbolic link that the run wrote through stays, the file it names goes. A path that names

@@ -70,6 +70,10 @@ RunOutput::RunOutput(const QString& typed, const QString& fileName)
   if (!SetEndOfFile(handle)) notCreated(typed_, systemError());
 }
 
+// The lock holds the file itself under every name it has on Windows, which has no overlay mounts
+// that show one file as two; other programs that write to it are left to the engine's checks.
+void RunOutput::checkFirstAppend() const {}
+
 void RunOutput::removeCancelled(const RunCancelled& cancelled) {
   const QString native = QString::fromUtf8(nativeName_);
   bool stillOurs = false;

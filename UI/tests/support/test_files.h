@@ -9,6 +9,10 @@
 // file cannot be written.
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// Appends `bytes` to the file at `path`, as another program would; fails the running test when it
+// cannot.
+void appendTo(const QString& path, const QByteArray& bytes);
+
 // The whole content of the file at `path`, or "<missing>" when it cannot be read.
 QByteArray readFile(const QString& path);
 
