@@ -8,9 +8,7 @@
 #include <QTest>
 #include <memory>
 
-#include <sched.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,20 +21,13 @@
 #include "filechooser/mount_table_source.h"
 #include "mainwindow/frmRSA.h"
 #include "support/chooser.h"
+#include "support/own_mount_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_drives.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
 
 namespace {
-
-// As root the test mounts a volume: it does so in a mount table of its own, taken before main while
-// the process has one thread, so that tests running beside it in other processes see no change.
-[[maybe_unused]] const bool ownMountTable = [] {
-  if (::geteuid() != 0) return false;
-  return ::unshare(CLONE_NEWNS) == 0 &&
-         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}();
 
 QStringList entriesOf(const DriveList& list) {
   QStringList texts;
@@ -252,7 +243,7 @@ void TestDriveList::theWizardsResolveWithTheNewTable() {
 }
 
 void TestDriveList::theMountTableAnnouncesARealMount() {
-  if (::geteuid() != 0) QSKIP("mounting needs root");
+  if (!ownMountTable()) QSKIP("mounting needs root and a mount table of the test's own");
   // A folder of the test's own stands for /mnt.
   const QTemporaryDir folder;
   QVERIFY(folder.isValid() && QDir(folder.path()).mkpath(QStringLiteral("vol")));

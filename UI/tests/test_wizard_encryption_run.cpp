@@ -5,7 +5,6 @@
 #include <stdio.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +23,7 @@
 #include "recording_engine.h"
 #include "support/failure_of.h"
 #include "support/file_changes.h"
+#include "support/own_mount_table.h"
 #include "support/progress_log.h"
 #include "support/recorded_calls.h"
 #include "support/system_encoding.h"
@@ -396,7 +396,7 @@ class TestWizardEncryptionRun : public QObject {
   // folder's file, run B the merged view's, two files to the lock. A's engine fails once B has
   // emptied the file; an append of A's that lands as B begins fails B, naming its file.
   void aRunThroughAnOverlayIsNotMixedWithAnother() {
-    if (::geteuid() != 0) QSKIP("an overlay mount needs root");
+    if (!ownMountTable()) QSKIP("an overlay mount needs root and a mount table of the test's own");
     for (const char* name : {"lower", "upper", "work", "merged"}) {
       QVERIFY(QDir(folder_.path()).mkpath(QString::fromLatin1(name)));
     }

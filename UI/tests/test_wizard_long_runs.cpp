@@ -2,7 +2,7 @@
 // and with the real engine: the progress window with the source's name and the bytes read,
 // Cancel and a close of the window during a run, a short run that shows nothing new, the
 // decrypted text shown on the window's thread before it is written, an output file that another
-// run holds, and a file to encrypt cut or saved over while a real run reads it.
+// run holds or that is a pipe, and a file to encrypt cut or saved over while a real run reads it.
 
 #include <QAction>
 #include <QApplication>
@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +39,7 @@
 #include "longwork/progress_window.h"
 #include "recording_engine.h"
 #include "support/chooser.h"
+#include "support/own_mount_table.h"
 #include "support/progress_look.h"
 #include "support/recorded_calls.h"
 #include "support/test_drives.h"
@@ -69,14 +70,6 @@ QString decryptionCancelled(const QString& output) {
              "Decryption | information")
       .arg(output);
 }
-
-// As root the test mounts volumes in a mount table of its own, taken before main while the process
-// has one thread, so that tests running beside it in other processes see no change.
-const bool ownMountTable = [] {
-  if (::geteuid() != 0) return false;
-  return ::unshare(CLONE_NEWNS) == 0 &&
-         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}();
 
 // A tmpfs over a folder for the length of a scope.
 class MountedFolder {
@@ -420,6 +413,32 @@ class TestWizardLongRuns : public WindowFixture {
     QCOMPARE(callsOf(run.entry), 0);
   }
 
+  // An output that is a pipe which nobody reads ends step 3 in the wizard's trap at once, naming
+  // it, with no progress window and no engine call: the window never waits in the pipe's open,
+  // where neither Cancel nor the close box could reach it.
+  void outputThatIsAPipeEndsInTheTrapAtOnce_data() { addRunColumns(); }
+  void outputThatIsAPipeEndsInTheTrapAtOnce() {
+    QFETCH(int, wizard);
+    const SlowRun run = slowRun(static_cast<Wizard>(wizard), 3);
+    QFile::remove(native("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(native("pipe")).constData(), 0600), 0);
+    Watcher watcher(*window_);
+    runStep3(run, QStringLiteral("pipe"), 0ms, [] {});
+
+    const bool encrypting = run.wizard == Wizard::encryption;
+    QCOMPARE(takeMessages(*dialogs_),
+             QStringList{QStringLiteral("The output file %1 could not be created: it is a pipe or "
+                                        "a socket, not a file | %2 | exclamation")
+                             .arg(typed(QStringLiteral("pipe")),
+                                  encrypting ? QStringLiteral("Encryption error")
+                                             : QStringLiteral("Decryption error"))});
+    QCOMPARE(watcher.progressWindowsShown, 0);
+    QCOMPARE(wizardState(*window_), homeState());
+    QCOMPARE(callsOf(run.entry), 0);
+    QVERIFY(window_->isVisible());
+    QVERIFY(window_->close());
+  }
+
   void runWithinTheSecondShowsNothingNew_data() { addRunColumns(); }
   void runWithinTheSecondShowsNothingNew() {
     QFETCH(int, wizard);
@@ -535,7 +554,7 @@ class TestWizardLongRuns : public WindowFixture {
   // mount table announces it. The engine's appends fail from then on, so the run reports the
   // failure instead of a success over a cipher file split between two volumes.
   void realEncryptionToADriveWhoseLetterMoves() {
-    if (!ownMountTable) QSKIP("mounting needs root and a mount table of the test's own");
+    if (!ownMountTable()) QSKIP("mounting needs root and a mount table of the test's own");
     MountedFolder media("/media");
     if (!media.mounted()) QSKIP(qPrintable(media.reason()));
     const RivalVolumes rivals = rivalVolumes(drives::preferredLetter("/media"));
