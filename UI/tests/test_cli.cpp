@@ -173,6 +173,11 @@ void TestCli::failuresExitWithTheirLine_data() {
   QTest::newRow("n, missing p,q file")
       << QStringList{"n", "missing.txt", "n-out.txt"}
       << QByteArray("rsa-cli n: Wrong file path: The p,q file \"missing.txt\" cannot be read: ");
+  QTest::newRow("n, output in a missing folder")
+      << QStringList{"n", "pq.txt", "missing/n-out.txt"}
+      << QByteArray(
+             "rsa-cli n: Wrong file path: The n file \"missing/n-out.txt\" cannot be "
+             "written: ");
   QTest::newRow("n, p,q file of one number")
       << QStringList{"n", "e.txt", "n-out.txt"}
       << QByteArray(
@@ -183,6 +188,17 @@ void TestCli::failuresExitWithTheirLine_data() {
       << QByteArray(
              "rsa-cli d: Wrong choice of p/q/e or wrong filepath: p = 62 is not prime (p "
              "and q from the p,q file \"notprime-pq.txt\", e from the e file \"e.txt\").\n");
+  QTest::newRow("d, p equal to q")
+      << QStringList{"d", "same-pq.txt", "e.txt", "d-out.txt"}
+      << QByteArray(
+             "rsa-cli d: Wrong choice of p/q/e or wrong filepath: p and q are both 61: RSA "
+             "needs two different primes (p and q from the p,q file \"same-pq.txt\", e from "
+             "the e file \"e.txt\").\n");
+  QTest::newRow("d, missing e")
+      << QStringList{"d", "pq.txt", "missing.txt", "d-out.txt"}
+      << QByteArray(
+             "rsa-cli d: Wrong choice of p/q/e or wrong filepath: The e file \"missing.txt\" "
+             "cannot be read: ");
   QTest::newRow("d, e sharing a factor")
       << QStringList{"d", "pq.txt", "even-e.txt", "d-out.txt"}
       << QByteArray(
@@ -207,6 +223,12 @@ void TestCli::failuresExitWithTheirLine_data() {
       << QStringList{"encrypt", "plain.txt", "missing.txt", "n.txt", "out.txt"}
       << QByteArray(
              "rsa-cli encrypt: Wrong file path: The e file \"missing.txt\" cannot be read: ");
+  QTest::newRow("encrypt, n not a number")
+      << QStringList{"encrypt", "plain.txt", "e.txt", "plain.txt", "out.txt"}
+      << QByteArray(
+             "rsa-cli encrypt: Wrong file path: The n file \"plain.txt\" has on line 1 "
+             "\"text\", which is not a number (a key file holds decimal numbers, one a "
+             "line).\n");
   QTest::newRow("encrypt, output in a missing folder")
       << QStringList{"encrypt", "plain.txt", "e.txt", "n.txt", "missing/out.txt"}
       << QByteArray("rsa-cli encrypt: The output file missing/out.txt could not be created: ");
@@ -218,6 +240,11 @@ void TestCli::failuresExitWithTheirLine_data() {
   QTest::newRow("decrypt, missing cipher")
       << QStringList{"decrypt", "missing.txt", "d.txt", "n.txt", "out.txt"}
       << QByteArray("rsa-cli decrypt: The file missing.txt could not be opened for reading: ");
+  QTest::newRow("decrypt, a line without +")
+      << QStringList{"decrypt", "plain.txt", "d.txt", "n.txt", "out.txt"}
+      << QByteArray(
+             "rsa-cli decrypt: Line 1 of plain.txt is not a cipher line: it holds no "
+             "\"+\"\n");
   QTest::newRow("decrypt, text after the last +")
       << QStringList{"decrypt", "stray-cipher.txt", "d.txt", "n.txt", "out.txt"}
       << QByteArray(
@@ -228,7 +255,15 @@ void TestCli::failuresExitWithTheirLine_data() {
       << QByteArray(
              "rsa-cli decrypt: Token 1 of line 1 of big-cipher.txt (from character 1) is "
              "a decimal number not below n: the key does not match the cipher file, or "
-             "the file is damaged\n");
+             "the file is damaged: The token \"3233\" is not the decimal form of a number "
+             "below n = 3233.\n");
+  QTest::newRow("decrypt, token of another key")
+      << QStringList{"decrypt", "other-key-cipher.txt", "d.txt", "n.txt", "out.txt"}
+      << QByteArray(
+             "rsa-cli decrypt: Token 1 of line 1 of other-key-cipher.txt (from character 1) "
+             "does not decrypt to a character: the key does not match the cipher file: The "
+             "token \"100\" decrypts to a number above 255, no character: the d file "
+             "\"d.txt\" and the n file \"n.txt\" are not the key it was made with.\n");
   QTest::newRow("decrypt, missing d")
       << QStringList{"decrypt", "cipher.txt", "missing.txt", "n.txt", "out.txt"}
       << QByteArray(
@@ -272,6 +307,9 @@ void TestCli::failuresExitWithTheirLine_data() {
              "2^15\n");
   QTest::newRow("keys, folder is a file")
       << QStringList{"keys", "64", "e.txt"} << QByteArray("rsa-cli keys: e.txt is not a folder\n");
+  QTest::newRow("keys, folder inside a file")
+      << QStringList{"keys", "64", "e.txt/set"}
+      << QByteArray("rsa-cli keys: The folder e.txt/set could not be made\n");
 }
 
 void TestCli::failuresExitWithTheirLine() {
@@ -284,10 +322,13 @@ void TestCli::failuresExitWithTheirLine() {
   writeFile(in.filePath(QStringLiteral("plain.txt")), "text\r\n");
   writeFile(in.filePath(QStringLiteral("long.txt")), QByteArray(32768, 'x'));
   writeFile(in.filePath(QStringLiteral("notprime-pq.txt")), "62\n53\n");
+  writeFile(in.filePath(QStringLiteral("same-pq.txt")), "61\n61\n");
   writeFile(in.filePath(QStringLiteral("even-e.txt")), "4\n");
   writeFile(in.filePath(QStringLiteral("cipher.txt")), "3000+1313+\r\n");
   writeFile(in.filePath(QStringLiteral("stray-cipher.txt")), "3000+1313+ \r\n");
   writeFile(in.filePath(QStringLiteral("big-cipher.txt")), "3233+\r\n");
+  // 100^d mod n = 1391 with the textbook key: no byte.
+  writeFile(in.filePath(QStringLiteral("other-key-cipher.txt")), "100+\r\n");
   const QStringList before = in.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   const CliRun run = runCli(arguments, work);
   QCOMPARE(run.exitCode, 1);

@@ -20,7 +20,11 @@ void requireSuccess(const AnsweredDialogs& dialogs, const QString& successText,
   }
   const ShownBox& box = dialogs.boxes().last();
   if (box.text == successText) return;
-  if (!saysOnlyThatTheEngineFailed(box.text)) throw RuntimeFailure(box.text);
+  if (!saysOnlyThatTheEngineFailed(box.text)) {
+    // The engine's words, which the window shows under the box's text, follow it on the line.
+    if (box.informative.isEmpty()) throw RuntimeFailure(box.text);
+    throw RuntimeFailure(box.text + QStringLiteral(": ") + box.informative);
+  }
   // The box's cause is the engine's, taken on the thread of its call.
   const QString& cause = box.informative.isEmpty() ? engineCause : box.informative;
   throw RuntimeFailure(box.text + QStringLiteral(": ") + (cause.isEmpty() ? doing : cause));
