@@ -6,14 +6,14 @@
 
 #include "dialogs/qt_dialogs.h"
 #include "engine/engine_binding.h"
-#include "engine/library_loader.h"
 #include "filechooser/drive_table_source.h"
 #include "mainwindow/frmRSA.h"
+#include "os/libraries/shared_libraries.h"
 #include "startup/command_line.h"
 #include "startup/program_icon.h"
 
 int main(int argc, char* argv[]) {
-  restrictLibrarySearch();
+  engine::restrictLibrarySearch();
   answerCommandLine(argc, argv);
   QApplication application(argc, argv);
   // The application's icon: the desktop matches the windows to the menu entry by its name, and

@@ -11,8 +11,8 @@
 #include "commandline/parsed_command.h"
 #include "commands/run_command.h"
 #include "engine/engine_binding.h"
-#include "engine/library_loader.h"
 #include "filechooser/drive_table_source.h"
+#include "os/libraries/shared_libraries.h"
 #include "session/terminal_runner.h"
 #include "terminal/standard_streams.h"
 #include "terminal/stop_request.h"
@@ -26,7 +26,7 @@ void print(std::FILE* stream, const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  restrictLibrarySearch();
+  engine::restrictLibrarySearch();
   catchStopSignals();
   const QCoreApplication application(argc, argv);
   ParsedCommand command;

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "engine/engine_binding.h"
-#include "engine/library_loader.h"
 #include "failures/runtime_failure.h"
+#include "os/libraries/shared_libraries.h"
 #include "recording_engine.h"
 #include "support/system_encoding.h"
 
@@ -65,12 +65,12 @@ namespace {
 
 // The bare file name of the library `name` on this system: "libNAME.so", "NAME.dll".
 QString fileNameOf(const char* name) {
-  return libraryFileNames(QString::fromLatin1(name)).constLast();
+  return QString::fromStdString(engine::libraryFileNames(name).back());
 }
 
 // Whether the system names libraries by a soname'd file too and searches a library path.
 bool hasSonamesAndLibraryPath() {
-  return libraryFileNames(QStringLiteral("x")).size() > 1;
+  return engine::libraryFileNames("x").size() > 1;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_status_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/folder_entries_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/working_folder_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/libraries/process_symbol_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/libraries/shared_libraries_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/local_file_systems_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/windows_watches.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/processes/processes_windows.cpp
@@ -27,7 +27,7 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/folder_entries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/working_folder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/libraries/process_symbol.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/libraries/shared_libraries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/local_file_systems.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/inotify_watches.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/processes/processes.cpp

@@ -1,13 +1,13 @@
 #include "engine/engine_binding.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
-#include "engine/library_loader.h"
 #include "failures/runtime_failure.h"
+#include "filechooser/file_system_names.h"
+#include "os/libraries/shared_libraries.h"
 
 EnginePath::EnginePath(const QString& path)
     : text_(path),
@@ -53,43 +53,47 @@ QString EngineBinding::installedLibraryFolder() {
 }
 
 EngineBinding::~EngineBinding() {
-  if (library_ != nullptr) unloadLibrary(library_);
+  if (library_ != nullptr) engine::unloadLibrary(library_);
 }
 
 QString EngineBinding::libraryFileName() const {
-  return libraryFileNames(libraryName_).constLast();
+  return QString::fromStdString(engine::libraryFileNames(libraryName_.toStdString()).back());
 }
 
 void* EngineBinding::library() {
   if (library_ != nullptr) return library_;
   const QString fileName = libraryFileName();
-  const QStringList fileNames = libraryFileNames(libraryName_);
-  QStringList folders;
+  const std::vector<std::string> fileNames = engine::libraryFileNames(libraryName_.toStdString());
+  std::vector<std::filesystem::path> folders;
   // A relative program folder would be looked up from the working folder.
-  if (QDir::isAbsolutePath(programFolder_)) folders << programFolder_;
-  folders << systemLibraryFolders(libraryFolder_);
-  QString lastError;
-  for (const QString& folder : folders) {
-    for (const QString& name : fileNames) {
-      const QString candidate = QDir(folder).absoluteFilePath(name);
-      if (!QFileInfo(candidate).isFile()) continue;
-      library_ = loadLibraryFile(candidate, lastError);
+  if (QDir::isAbsolutePath(programFolder_)) folders.push_back(chooser::toFsPath(programFolder_));
+  for (const std::filesystem::path& folder :
+       engine::systemLibraryFolders(chooser::toFsPath(libraryFolder_))) {
+    folders.push_back(folder);
+  }
+  std::string lastError;
+  for (const std::filesystem::path& folder : folders) {
+    for (const std::string& name : fileNames) {
+      const std::filesystem::path candidate = folder / name;
+      std::error_code unreadable;
+      if (!std::filesystem::is_regular_file(candidate, unreadable)) continue;
+      library_ = engine::loadLibraryFile(candidate, lastError);
       if (library_ != nullptr) return library_;
     }
   }
   QString description = QStringLiteral("The engine library %1 could not be loaded").arg(fileName);
-  description += lastError.isEmpty()
+  description += lastError.empty()
                      ? QStringLiteral(": it was not found in %1 or the system's library folders")
                            .arg(programFolder_.isEmpty() ? QStringLiteral("the program's folder")
                                                          : programFolder_)
-                     : QStringLiteral(": ") + lastError;
+                     : QStringLiteral(": ") + QString::fromLocal8Bit(lastError);
   throw RuntimeFailure(description);
 }
 
 void* EngineBinding::entryPoint(const char* name, void*& slot) {
   if (slot != nullptr) return slot;
   void* handle = library();
-  slot = entryPointOf(handle, name);
+  slot = engine::entryPointOf(handle, name);
   if (slot == nullptr) {
     throw RuntimeFailure(QStringLiteral("The engine library %1 has no entry point \"%2\"")
                              .arg(libraryFileName(), QString::fromLatin1(name)));
@@ -125,7 +129,7 @@ bool EngineBinding::provides(const char* name) {
   void*& slot = slotOf(name);
   if (slot != nullptr) return true;
   if (absent_.contains(name)) return false;
-  slot = entryPointOf(library(), name);
+  slot = engine::entryPointOf(library(), name);
   if (slot == nullptr) absent_.append(name);
   return slot != nullptr;
 }

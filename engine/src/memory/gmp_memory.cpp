@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "os/libraries/process_symbol.h"
+#include "os/libraries/shared_libraries.h"
 
 namespace engine {
 
