@@ -60,6 +60,13 @@ QByteArray sampleText() {
   return text + "\r\nlast line";
 }
 
+// `path`, absolute, as a user types it with a drive letter and "\" between folders: on a system
+// whose paths have no drive, c: stands for the root of the file system.
+QString typedWithDrive(const QString& path) {
+  QString typed = path.startsWith(u'/') ? QStringLiteral("c:") + path : path;
+  return typed.replace(u'/', u'\\');
+}
+
 using BigNumber = std::unique_ptr<BIGNUM, decltype(&BN_free)>;
 
 BigNumber numberOf(const QByteArray& decimal) {
@@ -507,10 +514,13 @@ void TestCli::keyToolsWriteWhatTheEngineWrites() {
   const QDir in(keys);
   writeFile(in.filePath(QStringLiteral("pq.txt")), textbook::pqFile);
   writeFile(in.filePath(QStringLiteral("e.txt")), textbook::eFile);
-  // Paths as the window takes what a user types: "\" between folders too.
+  // Paths as the window takes what a user types: "\" between folders too, and a drive letter.
   QCOMPARE(runCli({"n", "pq.txt", ".\\n.txt"}, keys).exitCode, 0);
   QCOMPARE(readFile(in.filePath(QStringLiteral("n.txt"))), textbook::nFile);
-  QCOMPARE(runCli({"d", "pq.txt", "e.txt", "d.txt"}, keys).exitCode, 0);
+  QCOMPARE(
+      runCli({"d", typedWithDrive(in.filePath(QStringLiteral("pq.txt"))), "e.txt", "d.txt"}, keys)
+          .exitCode,
+      0);
   QCOMPARE(readFile(in.filePath(QStringLiteral("d.txt"))), textbook::dFile);
   const CliRun prime = runCli({"prime", "300", "prime.txt"}, keys);
   QCOMPARE(prime.errors, QByteArray());

@@ -1,7 +1,8 @@
-// rsa-cli on a terminal, as a person runs it: the progress line shows, --quiet silences it, and
-// Ctrl+C or SIGTERM during the work stops it, leaves no file and exits with 130 or 143. The
-// program runs on a pseudo-terminal, and each signal is sent once its progress line has shown
-// that the work is under way.
+// rsa-cli on a terminal, as a person runs it: the progress line shows its figures, --quiet
+// silences it, Ctrl+C or SIGTERM during the work stops it, leaves no file and exits with 130 or
+// 143, and a run holds its output against a second run to the same file. The program runs on a
+// pseudo-terminal, and each signal is sent once its progress line has shown that the work is
+// under way.
 
 #include <poll.h>
 #include <pty.h>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -33,7 +35,11 @@ class TerminalRun {
     for (QByteArray& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const QByteArray workingFolder = folder.toLocal8Bit();
-    child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+    // Wide enough for the whole progress line: its figures and the time.
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 160;
+    child_ = forkpty(&terminal_, nullptr, nullptr, &size);
     if (child_ == 0) {
       if (chdir(workingFolder.constData()) == 0) execv(argv[0], argv.data());
       _exit(127);
@@ -61,6 +67,14 @@ class TerminalRun {
   }
 
   void signal(int number) { kill(child_, number); }
+
+  // Holds the program still, and returns once the system says it is (SIGSTOP takes effect after
+  // kill() returns); false when it ended instead.
+  bool holdStill() {
+    kill(child_, SIGSTOP);
+    int status = 0;
+    return waitpid(child_, &status, WUNTRACED) == child_ && WIFSTOPPED(status);
+  }
 
   // Reads to the end and returns the exit code, or -1 when the program did not exit by itself.
   int exitCode() {
@@ -108,6 +122,7 @@ class TestCliStop : public QObject {
   void aStopEndsTheWorkAndLeavesNoFile_data();
   void aStopEndsTheWorkAndLeavesNoFile();
   void quietShowsNothingOnATerminal();
+  void aRunHoldsItsOutputAgainstASecondRun();
 };
 
 void TestCliStop::aStopEndsTheWorkAndLeavesNoFile_data() {
@@ -117,8 +132,8 @@ void TestCliStop::aStopEndsTheWorkAndLeavesNoFile_data() {
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QString>("made");  // what the command would have made
   QTest::newRow("prime, Ctrl+C") << QStringList{"prime", "8192", "prime.txt"}
-                                 << QByteArray("Generating a prime of 8192 bits [-") << SIGINT
-                                 << 130 << "prime.txt";
+                                 << QByteArray("candidates tested, ") << SIGINT << 130
+                                 << "prime.txt";
   QTest::newRow("prime, SIGTERM") << QStringList{"prime", "8192", "prime.txt"}
                                   << QByteArray("Generating a prime of 8192 bits [-") << SIGTERM
                                   << 143 << "prime.txt";
@@ -154,6 +169,42 @@ void TestCliStop::quietShowsNothingOnATerminal() {
   QCOMPARE(run.shown(), QByteArray());
   QVERIFY(QFileInfo::exists(QDir(folder_.path()).filePath(QStringLiteral("quiet-prime.txt"))));
   QVERIFY(QFile::remove(QDir(folder_.path()).filePath(QStringLiteral("quiet-prime.txt"))));
+}
+
+// The output is locked from the run's start to its end: a second run to it fails before it
+// empties it. The first run is held still (SIGSTOP) once its progress shows the text being read,
+// so that it is under way for as long as the second run takes.
+void TestCliStop::aRunHoldsItsOutputAgainstASecondRun() {
+  const QDir folder(folder_.path());
+  QFile text(folder.filePath(QStringLiteral("long.txt")));
+  QVERIFY(text.open(QIODevice::WriteOnly));
+  const QByteArray line = QByteArray(78, 'x') + "\r\n";
+  for (int count = 0; count < 50000; ++count) QCOMPARE(text.write(line), line.size());
+  text.close();
+  const QString key = QStringLiteral(CLI_TEST_DATA "/key2048/");
+  const QStringList encrypt{"encrypt", "long.txt", key + "e.txt", key + "n.txt", "cipher.txt"};
+  TerminalRun first(encrypt, folder_.path());
+  QVERIFY(first.started());
+  QVERIFY2(first.waitFor(" MB read"), first.shown().constData());
+  QVERIFY(first.holdStill());
+  const qint64 begun = QFileInfo(folder.filePath(QStringLiteral("cipher.txt"))).size();
+  QVERIFY(begun > 0);
+
+  QProcess second;
+  second.setWorkingDirectory(folder_.path());
+  second.start(QStringLiteral(RSA_CLI_PROGRAM), encrypt);
+  QVERIFY(second.waitForFinished(hungAfterMs));
+  QCOMPARE(second.exitCode(), 1);
+  QCOMPARE(second.readAllStandardError(),
+           QByteArray("rsa-cli encrypt: The output file cipher.txt is being written by another "
+                      "run\n"));
+  QCOMPARE(QFileInfo(folder.filePath(QStringLiteral("cipher.txt"))).size(), begun);
+
+  first.signal(SIGCONT);
+  first.signal(SIGINT);
+  QCOMPARE(first.exitCode(), 130);
+  QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("cipher.txt"))));
+  QVERIFY(text.remove());
 }
 
 QTEST_GUILESS_MAIN(TestCliStop)
