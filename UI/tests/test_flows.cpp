@@ -17,7 +17,6 @@
 #include "support/test_drives.h"
 #include "support/test_files.h"
 #include "support/textbook_key.h"
-#include "wizards/chosen_paths.h"
 #include "wizards/decryption_flow.h"
 #include "wizards/encryption_flow.h"
 #include "wizards/wizard_window.h"
@@ -141,10 +140,9 @@ class TestFlows : public QObject {
   WizardScreen screen_;
   ScriptedWindow window_{screen_, log_};
   InlineRunner runner_{log_};
-  ChosenPaths paths_;
   const WizardParts parts_{dialogs_, engine_, runner_, table_, window_, screen_};
-  EncryptionFlow encryption_{parts_, {paths_.encsrcfile, paths_.enckeyfile, paths_.encnfile}};
-  DecryptionFlow decryption_{parts_, {paths_.decsrcfile, paths_.deckeyfile, paths_.decnfile}};
+  EncryptionFlow encryption_{parts_};
+  DecryptionFlow decryption_{parts_};
 
   QString typed(const char* name) const { return driveC(folder_.filePath(QLatin1String(name))); }
   QString forEngine(const char* name) const {
@@ -180,10 +178,11 @@ class TestFlows : public QObject {
   void init() {
     recording_reset();
     QFile::remove(folder_.filePath(QStringLiteral("out.txt")));
+    screen_ = WizardScreen{};
+    encryption_.step(0);
+    decryption_.step(0);
     log_.clear();
     dialogs_.script.clear();
-    screen_ = WizardScreen{};
-    paths_ = ChosenPaths{};
     runner_.cancelAtOnce = false;
     runner_.programEndsDuringTheWork = false;
   }

@@ -83,7 +83,8 @@ class TestGoButton : public WindowFixture {
     clickGo();
     QCOMPARE(takeMessages(*dialogs_), QStringList{instructions + " | Instructions | information"});
     QCOMPARE(wizardState(*window_), state);
-    const QString chosen = choice == 0 ? window_->paths().encsrcfile : window_->paths().decsrcfile;
+    const QString chosen =
+        choice == 0 ? window_->encryptionPaths().srcfile : window_->decryptionPaths().srcfile;
     QCOMPARE(chosen, driveC(native("plain.txt")));
   }
 
@@ -98,11 +99,11 @@ class TestGoButton : public WindowFixture {
     dialogs_->clear();
     clickGo();
     QCOMPARE(takeMessages(*dialogs_), QStringList{});
-    QCOMPARE(window_->paths().encsrcfile, driveC(native("plain.txt")));
+    QCOMPARE(window_->encryptionPaths().srcfile, driveC(native("plain.txt")));
 
     ui().mnufiledecrypt->trigger();
     QCOMPARE(wizardState(*window_),
-             (QStringList{"cmdencstep3", "cmddecstep2", "go disabled",
+             (QStringList{"cmdencstep3", "cmddecstep2 covered", "go disabled",
                           "Select file containing decryption key", "text hidden/hidden"}));
 
     window_->cmdreset_Click();

@@ -60,7 +60,7 @@ class TestKeyboard : public WindowFixture {
     select(QStringLiteral("plain.txt"));
     ui().mnufileencrypt->trigger();
     QVERIFY(takeMessages(*dialogs_).endsWith(instructionsForE));
-    QCOMPARE(wizardState(*window_).first(2), (QStringList{"cmdencstep2", "cmddecstep3"}));
+    QCOMPARE(wizardState(*window_).first(2), (QStringList{"cmdencstep2", "cmddecstep3 covered"}));
     select(QStringLiteral("e.txt"));
     activateWindow();
     // Where the user who has just picked the key file has the focus.
@@ -92,8 +92,8 @@ class TestKeyboard : public WindowFixture {
     // A click by access key is animated: it lands a moment after the key.
     QTRY_COMPARE(dialogs_->messages().size(), 1);
     QCOMPARE(takeMessages(*dialogs_), QStringList{instructionsForN});
-    QCOMPARE(window_->paths().enckeyfile, driveC(native("e.txt")));
-    QCOMPARE(wizardState(*window_).first(2), (QStringList{"cmdencstep3", "cmddecstep3"}));
+    QCOMPARE(window_->encryptionPaths().keyfile, driveC(native("e.txt")));
+    QCOMPARE(wizardState(*window_).first(2), (QStringList{"cmdencstep3", "cmddecstep3 covered"}));
     QVERIFY(QApplication::focusWidget() != ui().cmddecstep3);
     // The space bar on what has the focus now asks for no output path (ScriptedDialogs fails on
     // an unexpected prompt) and leaves the decryption where it was.
@@ -120,7 +120,7 @@ class TestKeyboard : public WindowFixture {
     pressAltN();
     QTRY_COMPARE(dialogs_->prompts().size(), 1);
     QCOMPARE(dialogs_->prompts().first().title, QStringLiteral("Output file path"));
-    QCOMPARE(window_->paths().decnfile, driveC(native("n.txt")));
+    QCOMPARE(window_->decryptionPaths().nfile, driveC(native("n.txt")));
   }
 
   // The rule holds for any buttons of a window: a button wholly under a shown sibling above it
@@ -226,10 +226,10 @@ class TestKeyboard : public WindowFixture {
       QCOMPARE(takeMessages(*dialogs_), QStringList{selectOperation});
     } else if (button == u"cmdencstep2") {
       QCOMPARE(takeMessages(*dialogs_), QStringList{instructionsForN});
-      QCOMPARE(window_->paths().enckeyfile, driveC(native("e.txt")));
+      QCOMPARE(window_->encryptionPaths().keyfile, driveC(native("e.txt")));
     } else if (button == u"cmdreset") {
       QCOMPARE(wizardState(*window_), homeState());
-      QCOMPARE(window_->paths().encsrcfile, QString());
+      QCOMPARE(window_->encryptionPaths().srcfile, QString());
     } else {
       QCOMPARE(takeMessages(*dialogs_), QStringList{goodbye});
       QVERIFY(!window_->isVisible());

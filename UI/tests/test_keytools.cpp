@@ -43,9 +43,8 @@ QString describeWindowState(const frmRSA& window) {
         << "frameselfile " + e.frameselfile->title()
         << "txtfile " + shownOrHidden(e.txtfile) + " " + e.txtfile->toPlainText()
         << "framedecfile " + shownOrHidden(e.framedecfile)
-        << "encsrcfile " + window.paths().encsrcfile << "enckeyfile " + window.paths().enckeyfile
-        << "encnfile " + window.paths().encnfile << "decsrcfile " + window.paths().decsrcfile
-        << "deckeyfile " + window.paths().deckeyfile << "decnfile " + window.paths().decnfile
+        << "encryption's paths " + encryptionVariables(window).join(u'|')
+        << "decryption's paths " + decryptionVariables(window).join(u'|')
         << "drvlist " + e.drvlist->Drive() << "dirlist " + e.dirlist->Path()
         << "filelist " + e.filelist->Path()
         << QStringLiteral("filelist index %1 ").arg(e.filelist->ListIndex()) +
@@ -371,7 +370,7 @@ void KeyToolsTest::keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas() {
   QVERIFY(selectInChooser(window, efile));
   e.cmdencstep2->click();
   QVERIFY(e.cmdencstep3->isVisibleTo(&window));
-  QCOMPARE(window.paths().enckeyfile, driveC(efile));
+  QCOMPARE(encryptionVariables(window).at(1), driveC(efile));
   dialogs.clear();
   const QString midway = describeWindowState(window);
 

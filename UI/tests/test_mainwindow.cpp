@@ -31,6 +31,8 @@
 #include "support/test_drives.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
+#include "support/wizard_clicks.h"
+#include "support/wizard_state.h"
 
 namespace {
 
@@ -48,9 +50,15 @@ QString snapshot(frmRSA& window) {
   }
   parts << e.txtfile->toPlainText();
   for (QRadioButton* option : e.optencdec) parts << QString(option->isChecked() ? u'x' : u'o');
-  parts << window.paths().encsrcfile << window.paths().enckeyfile << window.paths().encnfile
-        << window.paths().decsrcfile << window.paths().deckeyfile << window.paths().decnfile;
+  parts << encryptionVariables(window) << decryptionVariables(window);
   return parts.join(u" | ");
+}
+
+// The snapshot `home` with the decrypted text "Hi" of an earlier run kept in the hidden display,
+// as Reset leaves it.
+QString homeKeepingText(QString home) {
+  return home.replace(QStringLiteral("framedecfile-E |  | "),
+                      QStringLiteral("framedecfile-E | Hi\n | "));
 }
 
 QStringList visibleFilesOfRoot() {
@@ -100,6 +108,7 @@ class TestMainWindow : public WindowFixture {
 
  private:
   void showAndActivate();
+  void completeRun(Wizard wizard);
 
   std::unique_ptr<QTemporaryDir> folder_;
   std::unique_ptr<EngineBinding> engine_;
@@ -111,9 +120,10 @@ void TestMainWindow::init() {
   QVERIFY(folder_->isValid());
   const QDir folder(folder_->path());
   QVERIFY(folder.mkpath(QStringLiteral("sub")));
-  for (const char* name : {"plain.txt", "sub/e.txt", "sub/n.txt"}) {
+  for (const char* name : {"plain.txt", "sub/plain.txt", "sub/e.txt", "sub/d.txt", "sub/n.txt"}) {
     writeFile(folder.filePath(QString::fromLatin1(name)), "5\r\n");
   }
+  writeFile(folder.filePath(QStringLiteral("sub/cipher.txt")), "72+105+\r\n");
   engine_ = std::make_unique<EngineBinding>(QStringLiteral("recordingengine"),
                                             QStringLiteral(RECORDING_ENGINE_DIR));
   openWindow(*engine_, testDriveTable(folder_->path()), Showing::notShown);
@@ -129,6 +139,21 @@ void TestMainWindow::showAndActivate() {
   window_->show();
   window_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+// A completed run of `wizard` on the files of sub/, as a user clicks it through: what it leaves
+// behind is its paths and, for a decryption, the decrypted text "Hi" on show.
+void TestMainWindow::completeRun(Wizard wizard) {
+  const QDir sub(folder_->filePath(QStringLiteral("sub")));
+  const bool encrypting = wizard == Wizard::encryption;
+  runUpToStep3(*window_, wizard, sub.path(),
+               encrypting ? QStringLiteral("plain.txt") : QStringLiteral("cipher.txt"));
+  dialogs_->answer(driveC(sub.filePath(QStringLiteral("out.txt"))));
+  click(encrypting ? ui().cmdencstep3 : ui().cmddecstep3);
+  QCOMPARE(takeMessages(*dialogs_).constLast(),
+           encrypting
+               ? QStringLiteral("File successfully encrypted | Encryption complete | information")
+               : QStringLiteral("File successfully decrypted | Decryption complete | information"));
 }
 
 void TestMainWindow::homeStateAfterStartUp() {
@@ -154,10 +179,7 @@ void TestMainWindow::homeStateAfterStartUp() {
   QCOMPARE(e.optencdec[1]->text(), QStringLiteral("Decrypt"));
   QCOMPARE(e.frameselfile->title(), QStringLiteral("Select File to encrypt/decrypt"));
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.drvlist));
-  for (const QString* path : {&w.paths().encsrcfile, &w.paths().enckeyfile, &w.paths().encnfile,
-                              &w.paths().decsrcfile, &w.paths().deckeyfile, &w.paths().decnfile}) {
-    QVERIFY(path->isEmpty());
-  }
+  QCOMPARE(encryptionVariables(w) + decryptionVariables(w), QStringList(6, QString()));
   QCOMPARE(dialogs_->messages().size(), 0);
   // The option buttons form one group.
   e.optencdec[1]->click();
@@ -385,35 +407,28 @@ void TestMainWindow::resetWhileAWizardWaits() {
   frmRSA& w = *window_;
   const WindowElements e = ui();
   const QString home = snapshot(w);
-  // Values that earlier completed runs left behind.
-  w.paths().encsrcfile = w.paths().decsrcfile = QStringLiteral("c:\\old.txt");
-  w.paths().enckeyfile = w.paths().deckeyfile = QStringLiteral("c:/old-key.txt");
-  w.paths().encnfile = w.paths().decnfile = QStringLiteral("c:/old-n.txt");
-  if (textShown) {
-    e.txtfile->setText("hello");
-    e.txtfile->show();
-    e.framedecfile->show();
-  }
+  // Earlier completed runs of both wizards leave their paths behind; the steps of an encryption
+  // hide the decrypted text, so the text shows only where the decryption came last.
+  const QList<Wizard> earlier = textShown ? QList{Wizard::encryption, Wizard::decryption}
+                                          : QList{Wizard::decryption, Wizard::encryption};
+  for (const Wizard wizard : earlier) completeRun(wizard);
+  QCOMPARE(shownOrHidden(e.txtfile),
+           textShown ? QStringLiteral("shown") : QStringLiteral("hidden"));
+  recording_reset();
   QVERIFY(selectInChooser(w, folder_->filePath(QStringLiteral("plain.txt"))));
   if (decrypting) {
     e.mnufiledecrypt->trigger();
   } else {
     e.mnufileencrypt->trigger();
   }
-  QPushButton* waiting = decrypting ? e.cmddecstep2 : e.cmdencstep2;
-  QVERIFY(waiting->isVisibleTo(&w));
-  QVERIFY(!e.cmdgo->isEnabled());
-  QVERIFY(e.frameselfile->title() != QStringLiteral("Select File to encrypt/decrypt"));
+  QCOMPARE(wizardState(w).first(),
+           decrypting ? QStringLiteral("cmddecstep2") : QStringLiteral("cmdencstep2"));
+  dialogs_->clear();
 
   e.cmdreset->click();
-  QString expected = home;
-  if (textShown) {
-    expected.replace(QStringLiteral("framedecfile-E |  | "),
-                     QStringLiteral("framedecfile-E | hello | "));
-  }
-  QCOMPARE(snapshot(w), expected);
-  QCOMPARE(e.txtfile->toPlainText(), textShown ? QStringLiteral("hello") : QString());
+  QCOMPARE(snapshot(w), homeKeepingText(home));
   QCOMPARE(recording_call_count(), 0);
+  QCOMPARE(dialogs_->messages().size(), 0);
 }
 
 void TestMainWindow::exitSaysGoodbyeThenCloses_data() {
@@ -441,15 +456,17 @@ void TestMainWindow::exitSaysGoodbyeThenCloses() {
 void TestMainWindow::closeBoxClosesSilently() {
   showAndActivate();
   frmRSA& w = *window_;
-  const WindowElements e = ui();
-  w.paths().encsrcfile = QStringLiteral("c:\\kept.txt");
-  e.cmdencstep2->show();
+  runUpToStep3(w, Wizard::encryption, folder_->filePath(QStringLiteral("sub")),
+               QStringLiteral("plain.txt"));
+  dialogs_->clear();
+  const QStringList waiting = wizardState(w);
+  const QStringList paths = encryptionVariables(w);
   QVERIFY(w.close());
   QVERIFY(!w.isVisible());
   QCOMPARE(dialogs_->messages().size(), 0);
   // No Reset ran.
-  QCOMPARE(w.paths().encsrcfile, QStringLiteral("c:\\kept.txt"));
-  QVERIFY(e.cmdencstep2->isVisibleTo(&w));
+  QCOMPARE(encryptionVariables(w), paths);
+  QCOMPARE(wizardState(w), waiting);
 }
 
 void TestMainWindow::resetShortcutWorksFromAnywhere_data() {
@@ -466,18 +483,15 @@ void TestMainWindow::resetShortcutWorksFromAnywhere() {
   frmRSA& w = *window_;
   const WindowElements e = ui();
   const QString home = snapshot(w);
-  e.dirlist->setPath(QStringLiteral("d:\\sub"));
-  e.cmdencstep3->show();
-  e.cmdgo->setEnabled(false);
-  w.paths().encnfile = QStringLiteral("c:/n.txt");
-  e.txtfile->show();
-  e.framedecfile->show();
+  // A completed decryption: its text on show, its paths kept, the chooser in d:\sub.
+  completeRun(Wizard::decryption);
+  QCOMPARE(shownOrHidden(e.txtfile), QStringLiteral("shown"));
   auto* target = w.findChild<QWidget*>(focus);
   QVERIFY(target != nullptr);
   target->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), target);
   QTest::keyClick(target, Qt::Key_T, Qt::ControlModifier);
-  QCOMPARE(snapshot(w), home);
+  QCOMPARE(snapshot(w), homeKeepingText(home));
 }
 
 // Ctrl+A and Ctrl+C reach the decrypted text in the window: no shortcut of the window takes them.

@@ -74,14 +74,14 @@ class TestWizardSteps : public WindowFixture {
     QCOMPARE(takeMessages(*dialogs_), QStringList{instructionsForE});
     QCOMPARE(wizardState(*window_),
              (QStringList{"cmdencstep2", "go disabled", keyCaption, "text hidden/hidden"}));
-    QCOMPARE(window_->paths().encsrcfile, typed("plain.txt"));
+    QCOMPARE(window_->encryptionPaths().srcfile, typed("plain.txt"));
 
     select(QStringLiteral("e.txt"));
     click(ui().cmdencstep2);
     QCOMPARE(takeMessages(*dialogs_), QStringList{instructionsForN});
     QCOMPARE(wizardState(*window_),
              (QStringList{"cmdencstep3", "go disabled", nCaption, "text hidden/hidden"}));
-    QCOMPARE(window_->paths().enckeyfile, typed("e.txt"));
+    QCOMPARE(window_->encryptionPaths().keyfile, typed("e.txt"));
 
     select(QStringLiteral("n.txt"));
     dialogs_->answer(typed("out.txt"));

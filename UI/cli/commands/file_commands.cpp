@@ -6,7 +6,6 @@
 #include "session/flow_outcome.h"
 #include "session/terminal_runner.h"
 #include "session/terminal_window.h"
-#include "wizards/chosen_paths.h"
 #include "wizards/decryption_flow.h"
 #include "wizards/encryption_flow.h"
 
@@ -17,15 +16,10 @@ const QString standardOutputName = QStringLiteral("-");
 // Steps 1 to 3 of the wizard, each taking the next chosen file; steps after a box that ends the
 // wizard are not taken.
 template <typename Flow>
-void runWizard(CommandContext& context, TerminalWindow& window, AnsweredDialogs& dialogs,
-               bool encryption) {
-  ChosenPaths chosen;
+void runWizard(CommandContext& context, TerminalWindow& window, AnsweredDialogs& dialogs) {
   const WizardParts parts{dialogs,        context.engine, context.runner,
                           context.drives, window,         window.screen()};
-  const WizardPaths paths =
-      encryption ? WizardPaths{chosen.encsrcfile, chosen.enckeyfile, chosen.encnfile}
-                 : WizardPaths{chosen.decsrcfile, chosen.deckeyfile, chosen.decnfile};
-  Flow flow(parts, paths);
+  Flow flow(parts);
   for (short step = 1; step <= 3 && dialogs.boxes().isEmpty(); ++step) flow.step(step);
 }
 
@@ -34,7 +28,7 @@ void runWizard(CommandContext& context, TerminalWindow& window, AnsweredDialogs&
 void encryptCommand(CommandContext& context, const QStringList& arguments) {
   TerminalWindow window(arguments.mid(0, 3), false);
   AnsweredDialogs dialogs({arguments[3]});
-  runWizard<EncryptionFlow>(context, window, dialogs, true);
+  runWizard<EncryptionFlow>(context, window, dialogs);
   requireSuccess(dialogs, QStringLiteral("File successfully encrypted"),
                  context.runner.lastFailure(),
                  QStringLiteral("the engine could not encrypt %1 with %2 and %3 into %4")
@@ -47,7 +41,7 @@ void decryptCommand(CommandContext& context, const QStringList& arguments) {
   // To standard output, the run writes its output to the null device, and the text it shows
   // goes out: the run's own checks and its one write at the end stay as they are.
   AnsweredDialogs dialogs({toStandardOutput ? QProcess::nullDevice() : arguments[3]});
-  runWizard<DecryptionFlow>(context, window, dialogs, false);
+  runWizard<DecryptionFlow>(context, window, dialogs);
   requireSuccess(dialogs, QStringLiteral("File successfully decrypted"),
                  context.runner.lastFailure(),
                  QStringLiteral("the engine could not decrypt %1 with %2 and %3")

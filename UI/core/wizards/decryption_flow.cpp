@@ -2,9 +2,9 @@
 
 #include "wizards/decryption_run.h"
 
-DecryptionFlow::DecryptionFlow(const WizardParts& parts, WizardPaths paths)
+DecryptionFlow::DecryptionFlow(const WizardParts& parts)
     : WizardFlow(
-          parts, paths, parts.screen.decryption,
+          parts, parts.screen.decryption,
           {QStringLiteral("Decryption error"),
            QStringLiteral("Select file containing decryption key"),
            QStringLiteral("Now select file containing decryption key and click Next"), false,

@@ -7,7 +7,7 @@
 
 class DecryptionFlow : public WizardFlow {
  public:
-  DecryptionFlow(const WizardParts& parts, WizardPaths paths);
+  explicit DecryptionFlow(const WizardParts& parts);
 
  private:
   std::optional<RunOutcome> run(const QString& output) override;

@@ -2,9 +2,9 @@
 
 #include "wizards/encryption_run.h"
 
-EncryptionFlow::EncryptionFlow(const WizardParts& parts, WizardPaths paths)
+EncryptionFlow::EncryptionFlow(const WizardParts& parts)
     : WizardFlow(
-          parts, paths, parts.screen.encryption,
+          parts, parts.screen.encryption,
           {QStringLiteral("Encryption error"),
            QStringLiteral("Select file containing encryption key"),
            QStringLiteral("Now select file containing encryption key and click Next"), true,

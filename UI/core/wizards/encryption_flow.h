@@ -6,7 +6,7 @@
 
 class EncryptionFlow : public WizardFlow {
  public:
-  EncryptionFlow(const WizardParts& parts, WizardPaths paths);
+  explicit EncryptionFlow(const WizardParts& parts);
 
  private:
   std::optional<RunOutcome> run(const QString& output) override;

@@ -22,9 +22,8 @@ QString WizardFlow::ScreenFirst::askText(const QString& prompt, const QString& t
   return parts_.dialogs.askText(prompt, title);
 }
 
-WizardFlow::WizardFlow(const WizardParts& parts, WizardPaths paths, NextSteps& next,
-                       WizardTexts texts)
-    : parts_(parts), paths_(paths), next_(next), texts_(std::move(texts)), dialogs_(parts_) {}
+WizardFlow::WizardFlow(const WizardParts& parts, NextSteps& next, WizardTexts texts)
+    : parts_(parts), next_(next), texts_(std::move(texts)), dialogs_(parts_) {}
 
 void WizardFlow::step(short step) {
   // Cancel is no failure: the user asked for it, and is told under the wizard's own title.
@@ -44,9 +43,7 @@ void WizardFlow::step(short step) {
 void WizardFlow::takeStep(short step) {
   switch (step) {
     case 0:
-      paths_.srcfile.clear();
-      paths_.keyfile.clear();
-      paths_.nfile.clear();
+      paths_ = {};
       return;
     case 1:
       parts_.screen.decryptedTextShown = false;

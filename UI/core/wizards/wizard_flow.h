@@ -11,6 +11,7 @@
 
 #include "dialogs/dialogs.h"
 #include "drives/drive_table.h"
+#include "wizards/path_variables.h"
 #include "wizards/run_outcome.h"
 #include "wizards/run_progress.h"
 #include "wizards/wizard_screen.h"
@@ -28,13 +29,6 @@ struct WizardParts {
   const drives::DriveTable& driveTable;
   WizardWindow& window;
   WizardScreen& screen;
-};
-
-// A wizard's three path variables, kept by the window between steps; only Reset clears them.
-struct WizardPaths {
-  QString& srcfile;
-  QString& keyfile;
-  QString& nfile;
 };
 
 // What an empty answer at the output prompt does.
@@ -75,7 +69,8 @@ class WizardFlow {
   const WizardPaths& paths() const { return paths_; }
 
  protected:
-  WizardFlow(const WizardParts& parts, WizardPaths paths, NextSteps& next, WizardTexts texts);
+  // `next` is the wizard's own pair of "Next >>" buttons on the screen of `parts`.
+  WizardFlow(const WizardParts& parts, NextSteps& next, WizardTexts texts);
 
   // Step 3's run over the wizard's paths, the key file and the n file in engine form, to `output`
   // as typed. nullopt when the program ended during the run.

@@ -14,8 +14,12 @@ QString shownOrHidden(const QWidget* widget) {
 QStringList wizardState(const frmRSA& window) {
   const WindowElements e = elementsOf(window);
   QStringList state;
+  // The four share one place: of those on show the user sees the highest, which a click there
+  // hits; the others lie under it.
+  const QWidget* seen = window.centralWidget()->childAt(e.cmdencstep2->geometry().center());
   for (const QPushButton* next : {e.cmdencstep2, e.cmdencstep3, e.cmddecstep2, e.cmddecstep3}) {
-    if (next->isVisibleTo(&window)) state << next->objectName();
+    if (!next->isVisibleTo(&window)) continue;
+    state << (next == seen ? next->objectName() : next->objectName() + QStringLiteral(" covered"));
   }
   state << (e.cmdgo->isEnabled() ? QStringLiteral("go enabled") : QStringLiteral("go disabled"))
         << e.frameselfile->title()
@@ -29,10 +33,18 @@ QStringList homeState(const char* display) {
   return {QStringLiteral("go enabled"), homeCaption, QStringLiteral("text ") + both + u'/' + both};
 }
 
+namespace {
+
+QStringList variables(const WizardPaths& paths) {
+  return {paths.srcfile, paths.keyfile, paths.nfile};
+}
+
+}  // namespace
+
 QStringList encryptionVariables(const frmRSA& window) {
-  return {window.paths().encsrcfile, window.paths().enckeyfile, window.paths().encnfile};
+  return variables(window.encryptionPaths());
 }
 
 QStringList decryptionVariables(const frmRSA& window) {
-  return {window.paths().decsrcfile, window.paths().deckeyfile, window.paths().decnfile};
+  return variables(window.decryptionPaths());
 }

@@ -11,8 +11,9 @@ class frmRSA;
 // "shown" or "hidden": whether `widget` shows when its window does.
 QString shownOrHidden(const QWidget* widget);
 
-// The "Next >>" buttons on show, whether "Go" is enabled, the file chooser's caption and whether
-// the decrypted text shows, one item each.
+// What the user sees of the wizards, one item each: the "Next >>" buttons on show, the one seen
+// by its name and those under it as "NAME covered"; whether "Go" is enabled; the file chooser's
+// caption; and whether the decrypted text shows.
 QStringList wizardState(const frmRSA& window);
 
 // The same with no wizard under way; `display` tells whether decrypted text is on show.

@@ -190,10 +190,8 @@ void frmRSA::buildConcerns() {
                                  cmdencstep3, cmddecstep2, cmddecstep3},
       screen_, *chooser_, [this] { Form_Load(); }, [this] { cmdreset_Click(); });
   const WizardParts parts{dialogs_, engine_, *runner_, driveTable_, *screenView_, screen_};
-  encryption_ = std::make_unique<EncryptionFlow>(
-      parts, WizardPaths{paths_.encsrcfile, paths_.enckeyfile, paths_.encnfile});
-  decryption_ = std::make_unique<DecryptionFlow>(
-      parts, WizardPaths{paths_.decsrcfile, paths_.deckeyfile, paths_.decnfile});
+  encryption_ = std::make_unique<EncryptionFlow>(parts);
+  decryption_ = std::make_unique<DecryptionFlow>(parts);
   infoWindows_ = std::make_unique<InfoWindows>(*this);
 }
 

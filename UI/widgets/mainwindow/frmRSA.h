@@ -1,7 +1,7 @@
 #pragma once
 // The main window: file chooser, choice of operation, the wizards' "Next >>" buttons, the display
-// of decrypted text, Reset and Exit, and the menus. It owns the elements and the wizards' paths;
-// each handler hands the work to its concern: the file chooser (filechooser/), the wizards' flows
+// of decrypted text, Reset and Exit, and the menus. It owns the elements and the concerns; each
+// handler hands the work to its concern: the file chooser (filechooser/), the wizards' flows
 // of the core, whose screen the window shows (wizards/), the key tools of the core (keytools/) and
 // the information windows (info/).
 
@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "drives/drive_table.h"
-#include "wizards/chosen_paths.h"
+#include "wizards/path_variables.h"
 #include "wizards/wizard_screen.h"
 
 class QAction;
@@ -47,9 +47,9 @@ class frmRSA : public QMainWindow {
          QWidget* parent = nullptr);
   ~frmRSA() override;
 
-  // The wizards' choices so far; only Reset clears them.
-  const ChosenPaths& paths() const { return paths_; }
-  ChosenPaths& paths() { return paths_; }
+  // Each wizard's choices so far, which its flow keeps; only Reset clears them.
+  const WizardPaths& encryptionPaths() const;
+  const WizardPaths& decryptionPaths() const;
   // What the window shows of the wizards, as their flows have left it.
   const WizardScreen& wizardScreen() const { return screen_; }
   // The drives as the window sees them now; a copy, since the table follows the mounts.
@@ -97,7 +97,6 @@ class frmRSA : public QMainWindow {
   Dialogs& dialogs_;
   EngineBinding& engine_;
   drives::DriveTable driveTable_;
-  ChosenPaths paths_;
   WizardScreen screen_;
 
   // Elements, in tab order.

@@ -18,6 +18,13 @@ QString frmRSA::getfilename() {
   return chooser_->chosenFile();
 }
 
+const WizardPaths& frmRSA::encryptionPaths() const {
+  return encryption_->paths();
+}
+const WizardPaths& frmRSA::decryptionPaths() const {
+  return decryption_->paths();
+}
+
 void frmRSA::encstep(short step) {
   encryption_->step(step);
 }
