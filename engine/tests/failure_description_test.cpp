@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,16 +17,6 @@
 
 namespace engine::testing {
 namespace {
-
-// The calling thread's description, read with a buffer of exactly its size.
-std::string lastFailure() {
-  const int16_t length = lastfailure(nullptr, 0);
-  std::string text(static_cast<std::size_t>(length) + 1, '\xff');
-  EXPECT_EQ(lastfailure(text.data(), static_cast<int16_t>(text.size())), length);
-  EXPECT_EQ(text.back(), '\0');
-  text.pop_back();
-  return text;
-}
 
 class FailureDescription : public KeyFilesTest {
  public:
@@ -56,24 +48,53 @@ TEST_F(FailureDescription, IsCutToTheBufferAndEndedByAZero) {
   EXPECT_EQ(lastfailure(&untouched, 0), static_cast<int16_t>(whole.size()));
   EXPECT_EQ(lastfailure(&untouched, -5), static_cast<int16_t>(whole.size()));
   EXPECT_EQ(untouched, 'x');
+  EXPECT_EQ(lastfailure(nullptr, 8), static_cast<int16_t>(whole.size()));
   // Reading it changes nothing.
   EXPECT_EQ(lastFailure(), whole);
 }
 
+// Two threads fail at once, each on a file of its own; each reads its own cause, and then its
+// own success, while the calling thread keeps its own failure.
 TEST_F(FailureDescription, BelongsToTheThreadThatMadeTheCall) {
   const std::string pq = write("pq.txt", "61\n53\n");
+  const std::string n = write("n.txt", "3233\n");
   ASSERT_EQ(findprime(1, pathOf("prime.txt").c_str()), ENCRYPTDECRYPT_FAILED);
   const std::string mine = lastFailure();
-  std::string others;
-  std::string othersAfterSuccess = "not read";
-  std::thread other([&] {
-    others = lastFailure();
-    calcn(pq.c_str(), pathOf("n.txt").c_str());
-    othersAfterSuccess = lastFailure();
-  });
-  other.join();
-  EXPECT_EQ(others, "");
-  EXPECT_EQ(othersAfterSuccess, "");
+  struct Seen {
+    std::string missing;
+    std::string atStart = "not read";
+    std::string afterFailure;
+    std::string afterSuccess = "not read";
+  };
+  std::array<Seen, 2> seen;
+  seen[0].missing = pathOf("missing-first-e.txt");
+  seen[1].missing = pathOf("missing-second-e.txt");
+  std::latch bothFailed(2);
+  std::latch bothRead(2);
+  std::vector<std::thread> threads;
+  threads.reserve(seen.size());
+  for (Seen& thread : seen) {
+    threads.emplace_back([&] {
+      thread.atStart = lastFailure();
+      encryptmsg(65, thread.missing.c_str(), n.c_str(), pathOf("c.txt").c_str());
+      bothFailed.arrive_and_wait();
+      thread.afterFailure = lastFailure();
+      bothRead.arrive_and_wait();
+      calcn(pq.c_str(), pathOf("n-out.txt").c_str());
+      thread.afterSuccess = lastFailure();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t index = 0; index < seen.size(); ++index) {
+    const Seen& thread = seen[index];
+    const Seen& other = seen[1 - index];
+    EXPECT_EQ(thread.atStart, "");
+    EXPECT_NE(thread.afterFailure.find("\"" + thread.missing + "\" cannot be read"),
+              std::string::npos)
+        << thread.afterFailure;
+    EXPECT_EQ(thread.afterFailure.find(other.missing), std::string::npos) << thread.afterFailure;
+    EXPECT_EQ(thread.afterSuccess, "");
+  }
   EXPECT_EQ(lastFailure(), mine);
 }
 
@@ -163,6 +184,22 @@ std::vector<FailureCase> failureCases() {
        },
        ENCRYPTDECRYPT_KEY_UNREADABLE,
        {"The n file ", "more than 65536 bits"}},
+      {"an e file of two numbers",
+       encrypting(65, "17\n18\n", "3233\n", 'e'),
+       failed,
+       {"The e file ", "holds two numbers", "an e file holds one number"}},
+      {"a key file larger than any",
+       encrypting(65, std::string(1100000, '1') + "\n", "3233\n", 'e'),
+       failed,
+       {"The e file ", "larger than 1 MiB"}},
+      {"an n of p*q too large for a key file",
+       [](F& t, std::string& spelt) {
+         const std::string factor = "0x1" + std::string(8200, '0') + "\n";
+         spelt = t.write("pq.txt", factor + factor);
+         return calcn(spelt.c_str(), t.pathOf("n.txt").c_str());
+       },
+       failed,
+       {"p,q file ", "would have more than 65536 bits"}},
       {"n below 2",
        encrypting(0, "17\n", "1\n", 'n'),
        failed,
@@ -171,6 +208,13 @@ std::vector<FailureCase> failureCases() {
        encrypting(65, "0\n", "3233\n", 'e'),
        failed,
        {"The e file ", "e = 0", "at least 1"}},
+      {"d below 1",
+       [](F& t, std::string& spelt) {
+         spelt = t.write("d.txt", "0\n");
+         return decryptmsg("5", spelt.c_str(), t.write("n.txt", "3233\n").c_str());
+       },
+       ENCRYPTDECRYPT_KEY_UNREADABLE,
+       {"The d file ", "d = 0", "at least 1"}},
       {"a character code not below n",
        encrypting(233, "7\n", "187\n", 'n'),
        failed,
@@ -179,6 +223,25 @@ std::vector<FailureCase> failureCases() {
        changingTheRun([](F&, const std::string& cipher) { writeFile(cipher, "2790+\r\n1+"); }),
        failed,
        {"The cipher file ", "changed within the run", "9 bytes", "7 that the run left"}},
+      {"a cipher file emptied within the run",
+       changingTheRun([](F&, const std::string& cipher) { writeFile(cipher, ""); }),
+       failed,
+       {"The cipher file ", "was emptied within the run"}},
+      {"a cipher file in a folder that does not exist",
+       [](F& t, std::string& spelt) {
+         spelt = typed(t.pathOf("no-such-folder/c.txt"));
+         return encryptmsg(65, t.write("e.txt", "17\n").c_str(), t.write("n.txt", "3233\n").c_str(),
+                           spelt.c_str());
+       },
+       failed,
+       {"The cipher file ", "cannot be opened for appending: "}},
+      {"an n file in a folder that does not exist",
+       [](F& t, std::string& spelt) {
+         spelt = typed(t.pathOf("no-such-folder/n.txt"));
+         return calcn(t.write("pq.txt", "61\n53\n").c_str(), spelt.c_str());
+       },
+       failed,
+       {"The n file ", "cannot be written: "}},
       {"a cipher file removed within the run",
        changingTheRun([](F&, const std::string& cipher) { std::filesystem::remove(cipher); }),
        failed,
@@ -226,6 +289,10 @@ std::vector<FailureCase> failureCases() {
        deriving("61\n53\n", "6\n"),
        failed,
        {"e = 6 shares the factor 6 with (p-1)(q-1) = 3120", "e file "}},
+      {"e not below (p-1)(q-1)",
+       deriving("61\n53\n", "3120\n"),
+       failed,
+       {"e = 3120 is not between 1 and (p-1)(q-1) = 3120", "e file "}},
       {"a prime of fewer than 2 bits",
        [](F& t, std::string& spelt) {
          spelt = t.pathOf("prime.txt");
@@ -248,6 +315,13 @@ std::vector<FailureCase> failureCases() {
        },
        ENCRYPTDECRYPT_BAD_TOKEN,
        {"The token ", "below n = 3233"}},
+      {"a token that decrypts to no character",
+       [](F& t, std::string& spelt) {
+         spelt = t.write("d.txt", "2753\n");
+         return decryptmsg("391", spelt.c_str(), t.write("n.txt", "3233\n").c_str());
+       },
+       ENCRYPTDECRYPT_NOT_A_CHARACTER,
+       {"The token \"391\" decrypts to a number above 255", "not the key it was made with"}},
   };
 }
 
@@ -270,32 +344,87 @@ TEST_F(FailureDescription, NamesTheFileAsSpeltAndTheCauseOfEveryFailure) {
   releasefiles();
 }
 
+// A key file that Notepad saved "with BOM", for each entry point and each key file it reads: the
+// call reads the file's numbers as without the mark. The mark anywhere else, or cut short, is no
+// number.
+struct KeyFileSet {
+  std::string e, n, d, pq;
+};
+struct MarkedKeyFile {
+  std::string reader;
+  std::string KeyFileSet::*marked;
+  std::string numbers;  // as Notepad ends its lines
+  std::function<int16_t(FailureDescription&, const KeyFileSet&)> call;
+  int16_t success;
+  int16_t failure;
+  std::string output;   // a file the call writes, or ""
+  std::string written;  // what it must hold
+};
+
+std::vector<MarkedKeyFile> markedKeyFiles() {
+  using F = FailureDescription;
+  const auto encrypting = [](F& t, const KeyFileSet& files) {
+    return encryptmsg(65, files.e.c_str(), files.n.c_str(), t.pathOf("c.txt").c_str());
+  };
+  const auto decrypting = [](F&, const KeyFileSet& files) {
+    return decryptmsg("2790", files.d.c_str(), files.n.c_str());
+  };
+  const auto multiplying = [](F& t, const KeyFileSet& files) {
+    return calcn(files.pq.c_str(), t.pathOf("n-out.txt").c_str());
+  };
+  const auto deriving = [](F& t, const KeyFileSet& files) {
+    return calcdfrome(files.pq.c_str(), files.e.c_str(), t.pathOf("d-out.txt").c_str());
+  };
+  const int16_t ok = ENCRYPTDECRYPT_OK;
+  const int16_t failed = ENCRYPTDECRYPT_FAILED;
+  const int16_t unreadable = ENCRYPTDECRYPT_KEY_UNREADABLE;
+  return {
+      {"encryptmsg's e file", &KeyFileSet::e, "17\r\n", encrypting, ok, failed, "c.txt", "2790+"},
+      {"encryptmsg's n file", &KeyFileSet::n, "3233\r\n", encrypting, ok, failed, "c.txt", "2790+"},
+      {"decryptmsg's d file", &KeyFileSet::d, "2753\r\n", decrypting, 65, unreadable, "", ""},
+      {"decryptmsg's n file", &KeyFileSet::n, "3233\r\n", decrypting, 65, unreadable, "", ""},
+      {"calcn's p,q file", &KeyFileSet::pq, "61\r\n53\r\n", multiplying, ok, failed, "n-out.txt",
+       "3233\n"},
+      {"calcdfrome's p,q file", &KeyFileSet::pq, "61\r\n53\r\n", deriving, ok, failed, "d-out.txt",
+       "2753\n"},
+      {"calcdfrome's e file", &KeyFileSet::e, "17\r\n", deriving, ok, failed, "d-out.txt",
+       "2753\n"},
+  };
+}
+
 TEST_F(FailureDescription, KeyFilesWithAUtf8ByteOrderMarkAreReadAsWithout) {
-  const std::string e = write("e.txt",
-                              "\xEF\xBB\xBF"
-                              "17\r\n");
-  const std::string n = write("n.txt",
-                              "\xEF\xBB\xBF"
-                              "3233\r\n");
-  const std::string pq = write("pq.txt",
-                               "\xEF\xBB\xBF"
-                               "61\r\n53\r\n");
-  const std::string cipher = pathOf("c.txt");
-  writeFile(cipher, "");
-  EXPECT_EQ(encryptmsg(65, e.c_str(), n.c_str(), cipher.c_str()), ENCRYPTDECRYPT_OK);
-  EXPECT_EQ(readFile(cipher), "2790+");
-  EXPECT_EQ(calcn(pq.c_str(), pathOf("n-out.txt").c_str()), ENCRYPTDECRYPT_OK);
-  EXPECT_EQ(calcdfrome(pq.c_str(), e.c_str(), pathOf("d.txt").c_str()), ENCRYPTDECRYPT_OK);
-  EXPECT_EQ(readFile(pathOf("d.txt")), "2753\n");
-  // Only at the start, and only the whole mark: anywhere else it is no number.
-  for (const std::string& text : {std::string("17\n\xEF\xBB\xBF"),
-                                  std::string("\xEF\xBB"
-                                              "17\n"),
-                                  std::string("\xEF\xBB\xBF\xEF\xBB\xBF"
-                                              "17\n")}) {
-    const std::string bad = write("bad-e.txt", text);
-    EXPECT_EQ(calcdfrome(pq.c_str(), bad.c_str(), pathOf("d2.txt").c_str()), ENCRYPTDECRYPT_FAILED);
-    EXPECT_NE(lastFailure().find("not a number"), std::string::npos) << lastFailure();
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const MarkedKeyFile& row : markedKeyFiles()) {
+    SCOPED_TRACE(row.reader);
+    for (const std::string& name : folder.names()) std::filesystem::remove_all(folder / name);
+    releasefiles();
+    KeyFileSet files{write("e.txt", "17\n"), write("n.txt", "3233\n"), write("d.txt", "2753\n"),
+                     write("pq.txt", "61\n53\n")};
+    files.*row.marked = write("marked.txt", mark + row.numbers);
+    EXPECT_EQ(row.call(*this, files), row.success) << lastFailure();
+    EXPECT_EQ(lastFailure(), "");
+    if (!row.output.empty()) {
+      EXPECT_EQ(readFile(pathOf(row.output)), row.written);
+    }
+
+    const std::size_t secondLine = row.numbers.find('\n') + 1;
+    const std::vector<std::string> misplaced{
+        mark.substr(0, 2) + row.numbers,
+        mark + mark + row.numbers,
+        row.numbers.substr(0, secondLine) + mark + row.numbers.substr(secondLine),
+        mark,
+    };
+    for (std::size_t index = 0; index < misplaced.size(); ++index) {
+      SCOPED_TRACE("misplaced mark " + std::to_string(index));
+      files.*row.marked = write("misplaced-" + std::to_string(index) + ".txt", misplaced[index]);
+      EXPECT_EQ(row.call(*this, files), row.failure);
+      const std::string description = lastFailure();
+      EXPECT_NE(description.find("\"" + files.*row.marked + "\""), std::string::npos)
+          << description;
+      EXPECT_NE(description.find(index == 3 ? "holds no number" : "which is not a number"),
+                std::string::npos)
+          << description;
+    }
   }
   releasefiles();
 }

@@ -26,4 +26,7 @@ class KeyFilesTest : public ::testing::Test {
   TemporaryFolder folder;
 };
 
+// The calling thread's lastfailure, read with a buffer of exactly its size.
+std::string lastFailure();
+
 }  // namespace engine::testing

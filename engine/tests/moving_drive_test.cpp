@@ -73,6 +73,12 @@ class MovingDrive : public KeyFilesTest {
     first_ = std::make_unique<ScopedMount>(rivals_.first, 1 << 20);
     ASSERT_TRUE(first_->mounted()) << first_->reason();
     EXPECT_EQ(encrypt65(cipher), ENCRYPTDECRYPT_FAILED);
+    const std::string description = lastFailure();
+    EXPECT_NE(description.find("The cipher file \"" + cipher +
+                               "\" is gone within the run: its "
+                               "drive letter now stands for another volume."),
+              std::string::npos)
+        << description;
     EXPECT_EQ(putenter(cipher.c_str()), ENCRYPTDECRYPT_FAILED);
     EXPECT_FALSE(fs::exists(rivals_.first + "/out.cipher"));
     EXPECT_EQ(readFile(rivals_.second + "/out.cipher"), "2790+\r\n2790+");

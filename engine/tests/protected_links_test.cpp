@@ -144,9 +144,7 @@ void ProtectedLinks::checkEveryScene(const std::string& setting) {
 
       const int result = writer.write(folder.path().string(), link.string());
       EXPECT_EQ(result == ENCRYPTDECRYPT_OK, kernelFollows) << what;
-      std::string description(1024, '\0');
-      description.resize(
-          static_cast<std::size_t>(std::min<int16_t>(lastfailure(description.data(), 1024), 1023)));
+      const std::string description = lastFailure();
       // The kernel itself refuses the cipher file's open; the key writers say which link.
       if (!kernelFollows && std::string(writer.name) != "encryptmsg") {
         EXPECT_NE(description.find("\"" + link.string() + "\" is not followed"), std::string::npos)

@@ -86,7 +86,8 @@ TEST_F(ResourceLimits, WithTheAddressSpaceNearlyFullEveryCallReturns) {
 }
 
 // Memory that runs out at any allocation of a call, or at one only, gives a result, never an end of
-// the process (a noexcept function of the standard library that allocates ends it).
+// the process (a noexcept function of the standard library that allocates ends it), and
+// lastfailure says that memory ran out.
 TEST_F(ResourceLimits, WithAllocationsFailingEveryCallReturns) {
   const Outcome outcome = runLimited({"allocations", folder.path()});
   ASSERT_TRUE(WIFEXITED(outcome.status)) << describe(outcome);
@@ -94,6 +95,8 @@ TEST_F(ResourceLimits, WithAllocationsFailingEveryCallReturns) {
   for (const char* name : {"calcn", "calcdfrome", "findprime", "encryptmsg", "putenter",
                            "decryptmsg", "releasefiles"}) {
     EXPECT_EQ(outcome.results.count(name), 1u) << name << ": " << describe(outcome);
+    EXPECT_EQ(outcome.results.at(std::string(name) + "-undescribed"), 0)
+        << name << ": " << describe(outcome);
   }
 }
 

@@ -90,7 +90,8 @@ std::optional<KeyNumbers> parseKeyNumbers(std::string_view text, std::string* wh
                       " bits, larger than any key of this tool");
       }
       return refuse(where + quotedExcerpt(line) +
-                    ", which is not a number (a key file holds decimal numbers, one a line)");
+                    ", which is not a number (a key file holds numbers in decimal or as \"0x\" "
+                    "hexadecimal, one a line)");
     }
     numbers.push_back(std::move(*number));
   }

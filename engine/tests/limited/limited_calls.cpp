@@ -6,7 +6,8 @@
 //   engine_limited_calls memory MB FOLDER   address space of the size now plus MB
 //   engine_limited_calls allocations FOLDER every call again and again, with operator new failing
 //                                           from its k-th allocation on (and then at the k-th
-//                                           only), k = 0, 1, ... until a call needs no more
+//                                           only), k = 0, 1, ... until a call needs no more,
+//                                           and whether each such failure was described
 // FOLDER holds e.txt, d.txt, n.txt and pq.txt; the results go to standard output, one
 // "name result" line per call. Exit status 0 once every call has returned, 100 when the limit
 // cannot be set.
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <unistd.h>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,9 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "encryptdecrypt.h"
 
@@ -103,20 +108,35 @@ void report(const char* name, int result) {
 }
 
 // Calls `call` with the k-th allocation failing, for k = 0, 1, ... until one needs no more, in
-// both ways; reports how many it took.
+// both ways; reports how many it took, and as "name-undescribed" how many of the calls that an
+// allocation failed and that gave another result than the call that needed no more did not
+// describe their failure as memory that ran out.
 void callWhileAllocationsFail(const char* name, const std::function<int()>& call) {
   long k = 0;
+  int undescribed = 0;
   for (const bool once : {false, true}) {
+    // Each call cut short: its result, and whether it said that memory ran out.
+    std::vector<std::pair<int, bool>> cutShort;
     for (k = 0;; ++k) {
       failedAllocations = 0;
       failOnlyOnce = once;
       allocationsLeft = k;
-      call();
+      const int result = call();
       allocationsLeft = -1;
-      if (failedAllocations == 0) break;
+      if (failedAllocations == 0) {
+        for (const auto& [shortResult, saidSo] : cutShort) {
+          if (shortResult != result && !saidSo) ++undescribed;
+        }
+        break;
+      }
+      std::array<char, 64> description{};
+      lastfailure(description.data(), static_cast<int16_t>(description.size()));
+      cutShort.emplace_back(
+          result, std::string_view(description.data()) == "The engine ran out of memory.");
     }
   }
   report(name, static_cast<int>(k));
+  report((std::string(name) + "-undescribed").c_str(), undescribed);
 }
 
 int allocationsFailing(const std::string& folder) {
