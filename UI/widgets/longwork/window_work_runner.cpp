@@ -11,7 +11,7 @@ bool WindowWorkRunner::run(const LongWork& description,
   // Input to the window is held back during the work, so only a close can hide it meanwhile.
   const auto closedMeanwhile = [&] { return open && !window_.isVisible(); };
   try {
-    longwork_detail::run(window_, description, work);
+    runLongWork(window_, description, work);
   } catch (...) {
     // A box after the window has gone would stand alone, and the program is ending.
     if (!closedMeanwhile()) throw;
