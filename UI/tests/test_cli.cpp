@@ -218,13 +218,12 @@ void TestCli::failuresExitWithTheirLine_data() {
   QTest::newRow("encrypt, output over the text")
       << QStringList{"encrypt", "plain.txt", "e.txt", "n.txt", "./plain.txt"}
       << QByteArray(
-             "rsa-cli encrypt: The output file ./plain.txt is the file to encrypt "
-             "(plain.txt); writing it would destroy that file. Choose another output "
-             "file.\n");
+             "rsa-cli encrypt: The output file ./plain.txt is the file to encrypt; "
+             "writing it would destroy that file. Choose another output file.\n");
   QTest::newRow("encrypt, output over n")
       << QStringList{"encrypt", "plain.txt", "e.txt", "n.txt", "n.txt"}
       << QByteArray(
-             "rsa-cli encrypt: The output file n.txt is the file holding n (n.txt); "
+             "rsa-cli encrypt: The output file n.txt is the file holding n; "
              "writing it would destroy that file. Choose another output file.\n");
   QTest::newRow("encrypt, missing e")
       << QStringList{"encrypt", "plain.txt", "missing.txt", "n.txt", "out.txt"}
@@ -278,7 +277,7 @@ void TestCli::failuresExitWithTheirLine_data() {
   QTest::newRow("decrypt, output over d")
       << QStringList{"decrypt", "cipher.txt", "d.txt", "n.txt", "d.txt"}
       << QByteArray(
-             "rsa-cli decrypt: The output file d.txt is the file holding d (d.txt); "
+             "rsa-cli decrypt: The output file d.txt is the file holding d; "
              "writing it would destroy that file. Choose another output file.\n");
   QTest::newRow("keys, odd bits")
       << QStringList{"keys", "513", "set"}

@@ -122,6 +122,8 @@ class KeyToolsTest : public QObject {
   void numberOfBitsPastTheRangeSaysWhatAPrimeCanHave();
   void missingEngineLibraryGoesToTheTrap_data();
   void missingEngineLibraryGoesToTheTrap();
+  void engineWithoutItsCauseGivesTheFixedBoxAlone_data();
+  void engineWithoutItsCauseGivesTheFixedBoxAlone();
   void keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas();
 };
 
@@ -307,6 +309,32 @@ void KeyToolsTest::numberOfBitsPastTheRangeSaysWhatAPrimeCanHave() {
   QCOMPARE(recordedCalls(), QStringList{});
   QCOMPARE(shownMessages(dialogs),
            QStringList{text + QStringLiteral(" | Generate prime | information")});
+}
+
+void KeyToolsTest::engineWithoutItsCauseGivesTheFixedBoxAlone_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QStringList>("answers");
+  QTest::addColumn<QString>("box");
+  QTest::newRow("calculate n") << "calculaten" << QStringList{"pq.txt", "n.txt"}
+                               << "Wrong file path | n not calculated | information";
+  QTest::newRow("find d from e") << "finddfrome" << QStringList{"e.txt", "pq.txt", "d.txt"}
+                                 << dFailed;
+}
+
+// An engine from before lastfailure, whose calls all fail: each fixed box as it always was, with
+// nothing under it.
+void KeyToolsTest::engineWithoutItsCauseGivesTheFixedBoxAlone() {
+  QFETCH(QString, command);
+  QFETCH(QStringList, answers);
+  QFETCH(QString, box);
+  ScriptedDialogs dialogs;
+  EngineBinding engine(QStringLiteral("partialengine"), QStringLiteral(PARTIAL_ENGINE_DIR));
+  QVERIFY(!engine.provides("lastfailure"));
+  frmRSA window(dialogs, engine, keyToolsDriveTable());
+  for (const QString& answer : answers) dialogs.answer(answer);
+  menuItem(window, command)->trigger();
+  QCOMPARE(shownMessages(dialogs), QStringList{box});
+  QCOMPARE(dialogs.messages().constFirst().informative, QString());
 }
 
 void KeyToolsTest::missingEngineLibraryGoesToTheTrap_data() {

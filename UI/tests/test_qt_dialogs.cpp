@@ -1,5 +1,6 @@
 // The real boxes and prompts: titles, icons, the OK button, plain text, and what a prompt returns.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -13,11 +14,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
-#include <algorithm>
 #include <functional>
 
 #include "dialogs/box_text_label.h"
 #include "dialogs/qt_dialogs.h"
+#include "support/invisible_characters.h"
 
 namespace {
 
@@ -114,12 +115,10 @@ QStringList rowsOf(const BoxTextLabel& label) {
   return label.rowsAt(label.contentsRect().width());
 }
 
-// Characters that show nothing: a text that holds one is not what it says to a screen reader.
-bool holdsInvisibleCharacters(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) {
-    return c.category() == QChar::Other_Format ||
-           (c.category() == QChar::Other_Control && c != u'\n');
-  });
+// What a screen reader reads of `widget`.
+QString accessibleNameOf(QWidget* widget) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  return face == nullptr ? QStringLiteral("(none)") : face->text(QAccessible::Name);
 }
 
 // A message too long for one line wraps between words, never inside a path that fits on a line:
@@ -130,10 +129,11 @@ void TestQtDialogs::longMessageWrapsBetweenWords() {
   QtDialogs dialogs;
   dialogs.setOwner(&owner);
   const QString path = QStringLiteral("c:\\tmp\\rsa-tests\\folder-of-the-run\\notes-decrypted.txt");
+  const QString cipher = QStringLiteral("c:\\tmp\\rsa-tests\\folder-of-the-run\\notes.cipher");
   const QString text = QStringLiteral(
-                           "The output file %1 is the cipher file (%1); writing it would destroy "
-                           "that file. Choose another output file.")
-                           .arg(path);
+                           "The output file %1 is the file to decrypt (%2); writing it would "
+                           "destroy that file. Choose another output file.")
+                           .arg(path, cipher);
   const QString cause =
       QStringLiteral("The cipher file \"%1\" was changed within the run.").arg(path);
   whileModal(
@@ -148,8 +148,9 @@ void TestQtDialogs::longMessageWrapsBetweenWords() {
         for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
           const BoxTextLabel* label = shownLabel(modal, name);
           QVERIFY(label != nullptr && label->isVisible());
-          QVERIFY(!holdsInvisibleCharacters(label->text()));
+          QCOMPARE(invisibleCharacterOf(label->text()), QString());
           QCOMPARE(label->text(), QString::fromLatin1(name) == "qt_msgbox_label" ? text : cause);
+          QCOMPARE(accessibleNameOf(const_cast<BoxTextLabel*>(label)), label->text());
           QCOMPARE(label->textFormat(), Qt::PlainText);
           const QStringList rows = rowsOf(*label);
           QVERIFY2(rows.size() >= 2, name);
@@ -183,7 +184,13 @@ void TestQtDialogs::longPathBreaksAtItsSeparatorsInsideTheBox() {
         const BoxTextLabel* label = shownLabel(modal, "qt_msgbox_informativelabel");
         QVERIFY(label != nullptr);
         QCOMPARE(label->text(), cause);
-        QVERIFY(!holdsInvisibleCharacters(label->text()));
+        QCOMPARE(invisibleCharacterOf(label->text()), QString());
+        QCOMPARE(accessibleNameOf(const_cast<BoxTextLabel*>(label)), cause);
+        // Ctrl+C (on Windows) copies the box's own labels, which hold the texts as they are.
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(),
+                 QStringLiteral("Wrong file path"));
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))->text(),
+                 cause);
         const QStringList rows = rowsOf(*label);
         QVERIFY2(rows.size() >= 3, qPrintable(rows.join(u'|')));
         const QFontMetrics font(label->font());

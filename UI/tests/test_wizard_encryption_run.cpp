@@ -556,6 +556,43 @@ class TestWizardEncryptionRun : public QObject {
   // A key file or an output that the engine could not be told the name of: the run is refused,
   // saying so, before it makes any file. The source, which the program reads itself, may have any
   // name.
+  // An output that names an input is refused naming the file once, as it was typed; the input's
+  // own path follows only where it is another name for that file.
+  void outputOverAnInputNamesTheFileOnce_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    const QString destroys =
+        QStringLiteral("; writing it would destroy that file. Choose another output file.");
+    QTest::newRow("the e file with backslashes")
+        << "e" << driveC(native("e.txt"))
+        << "The output file " + driveC(native("e.txt")) + " is the file holding e" + destroys;
+    QTest::newRow("the n file with a \".\" step")
+        << "n" << driveC(native(".")) + "\\.\\n.txt"
+        << "The output file " + driveC(native(".")) + "\\.\\n.txt is the file holding n" + destroys;
+    QTest::newRow("the file to encrypt through a link")
+        << "source" << driveC(native("link.txt"))
+        << "The output file " + driveC(native("link.txt")) + " is the file to encrypt (" +
+               driveC(native("plain.txt")) + ")" + destroys;
+  }
+  void outputOverAnInputNamesTheFileOnce() {
+    QFETCH(QString, which);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    EncryptionFiles files = filesFor("a");
+    QFile::remove(native("link.txt"));
+    QVERIFY(QFile::link(native("plain.txt"), native("link.txt")));
+    files.output = typed;
+    QCOMPARE(failureOf(files), refusal);
+    QCOMPARE(recording_call_count(), 0);
+    QCOMPARE(readFile(native(which == u"e"   ? "e.txt"
+                             : which == u"n" ? "n.txt"
+                                             : "plain.txt")),
+             which == u"e"   ? textbook::eFile
+             : which == u"n" ? textbook::nFile
+                             : QByteArray("a"));
+  }
+
   void pathTheEngineCannotBeToldIsRefusedBeforeAnyFile_data() {
     QTest::addColumn<QString>("which");
     QTest::newRow("e file") << "e";

@@ -2,6 +2,7 @@
 // what each step shows and leaves, and every way out of step 3.
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "filechooser/file_list.h"
 #include "recording_engine.h"
 #include "support/chooser.h"
+#include "support/invisible_characters.h"
 #include "support/recorded_calls.h"
 #include "support/test_drives.h"
 #include "support/test_files.h"
@@ -293,6 +295,96 @@ class TestWizardSteps : public WindowFixture {
     click(ui().cmdencstep3);
     QCOMPARE(takeMessages(*dialogs_).last(), encrypted);
     QCOMPARE(recording_call_count(), 4);
+  }
+
+  // Nothing the window shows or gives a screen reader holds a character that shows nothing: at
+  // home and at each step of both wizards, whose captions change, and with decrypted text on
+  // show. The boxes and prompts on the way are checked as the scripted dialogs record them.
+  void noTextOfTheWindowHoldsAnInvisibleCharacter() {
+    QCOMPARE(textsWithInvisibleCharacters(*window_), QStringList{});
+    for (const Wizard wizard : {Wizard::encryption, Wizard::decryption}) {
+      const bool encrypting = wizard == Wizard::encryption;
+      select(encrypting ? QStringLiteral("plain.txt") : QStringLiteral("cipher.txt"));
+      (encrypting ? ui().mnufileencrypt : ui().mnufiledecrypt)->trigger();
+      QCOMPARE(textsWithInvisibleCharacters(*window_), QStringList{});
+      select(encrypting ? QStringLiteral("e.txt") : QStringLiteral("d.txt"));
+      click(encrypting ? ui().cmdencstep2 : ui().cmddecstep2);
+      QCOMPARE(textsWithInvisibleCharacters(*window_), QStringList{});
+      select(QStringLiteral("n.txt"));
+      dialogs_->answer(typed("out.txt"));
+      click(encrypting ? ui().cmdencstep3 : ui().cmddecstep3);
+      QCOMPARE(takeMessages(*dialogs_).last(), encrypting ? encrypted : decrypted);
+      QCOMPARE(textsWithInvisibleCharacters(*window_), QStringList{});
+    }
+    QVERIFY(ui().txtfile->isVisible());
+  }
+
+  // An output on a drive that the machine lacks: the trap says which drive, before any file or
+  // engine call, and Reset follows.
+  void outputOnAMissingDriveNamesTheDrive_data() {
+    QTest::addColumn<bool>("decrypting");
+    QTest::newRow("encryption") << false;
+    QTest::newRow("decryption") << true;
+  }
+  void outputOnAMissingDriveNamesTheDrive() {
+    QFETCH(bool, decrypting);
+    if (decrypting) {
+      decryptUpToStep3(QStringLiteral("cipher.txt"));
+    } else {
+      encryptUpToStep3(QStringLiteral("plain.txt"));
+    }
+    dialogs_->clear();
+    dialogs_->answer(QStringLiteral("Q:\\out.enc"));
+    click(decrypting ? ui().cmddecstep3 : ui().cmdencstep3);
+    QCOMPARE(takeMessages(*dialogs_),
+             QStringList{QStringLiteral("The output file Q:\\out.enc could not be created: There "
+                                        "is no drive q: | %1 | exclamation")
+                             .arg(decrypting ? u"Decryption error"_qs : u"Encryption error"_qs)});
+    QCOMPARE(recordedCalls(), QStringList{});
+    QCOMPARE(wizardState(*window_), homeState());
+  }
+
+  // A relative output goes to the program's working folder, which the success box names, as the
+  // chooser names folders; an output that names its folder gets the box alone.
+  void successBoxSaysWhereARelativeOutputWent_data() {
+    QTest::addColumn<bool>("decrypting");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("encryption, in the working folder")
+        << false << "rel_out.enc"
+        << "rel_out.enc"
+        << "The output file rel_out.enc was written to the folder d:\\, the program's working "
+           "folder.";
+    QTest::newRow("decryption, in a folder below it")
+        << true << "sub\\rel_out.txt"
+        << "sub/rel_out.txt"
+        << "The output file sub\\rel_out.txt was written to the folder d:\\sub, reached from the "
+           "program's working folder d:\\.";
+    QTest::newRow("encryption, a path with its folder") << false << ""
+                                                        << "out.txt"
+                                                        << "";
+  }
+  void successBoxSaysWhereARelativeOutputWent() {
+    QFETCH(bool, decrypting);
+    QFETCH(QString, output);
+    QFETCH(QString, written);
+    QFETCH(QString, note);
+    QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("sub")));
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder_.path()));
+    if (decrypting) {
+      decryptUpToStep3(QStringLiteral("cipher.txt"));
+    } else {
+      encryptUpToStep3(QStringLiteral("plain.txt"));
+    }
+    dialogs_->clear();
+    dialogs_->answer(output.isEmpty() ? typed(written) : output);
+    click(decrypting ? ui().cmddecstep3 : ui().cmdencstep3);
+    QVERIFY(QDir::setCurrent(workingFolder));
+    QCOMPARE(shownMessages(*dialogs_), QStringList{decrypting ? decrypted : encrypted});
+    QCOMPARE(dialogs_->messages().constLast().informative, note);
+    QVERIFY(QFileInfo::exists(native(written)));
   }
 
   void decryptionTrapThenNewRun() {

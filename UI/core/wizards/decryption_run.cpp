@@ -149,6 +149,7 @@ RunOutcome decryptFile(EngineBinding& engine, const drives::DriveTable& table,
                        const std::function<void(const QByteArray&)>& showText,
                        const RunProgress* progress) {
   refuseUnnamedOutput(files.output);
+  refuseOutputOnMissingDrive(files.output, table);
   refuseUnnamableForTheEngine({&files.dFile, &files.nFile});
   refuseOutputOverInputs(files.output,
                          {{files.source, QStringLiteral("the file to decrypt")},

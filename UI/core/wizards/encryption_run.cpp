@@ -72,6 +72,7 @@ RunOutcome encryptLines(EngineBinding& engine, const drives::DriveTable& table,
 RunOutcome encryptFile(EngineBinding& engine, const drives::DriveTable& table,
                        const EncryptionFiles& files, const RunProgress* progress) {
   refuseUnnamedOutput(files.output);
+  refuseOutputOnMissingDrive(files.output, table);
   refuseUnnamableForTheEngine({&files.eFile, &files.nFile, &files.output});
   refuseOutputOverInputs(files.output,
                          {{files.source, QStringLiteral("the file to encrypt")},

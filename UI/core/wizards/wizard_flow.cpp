@@ -89,7 +89,7 @@ void WizardFlow::runStep3() {
   const std::optional<RunOutcome> outcome = run(*output);
   // The program ended during the run: its window has gone, and a box would stand alone.
   if (!outcome) return;
-  report(*outcome);
+  report(*outcome, *output);
 }
 
 std::optional<QString> WizardFlow::askOutput() {
@@ -129,12 +129,13 @@ void WizardFlow::showDecryptedOutput(const QByteArray& written) {
   });
 }
 
-void WizardFlow::report(RunOutcome outcome) {
+void WizardFlow::report(RunOutcome outcome, const QString& output) {
   if (outcome == RunOutcome::engineFailure) {
     dialogs_.showMessage(QStringLiteral("Wrong file path"), texts_.engineFailureTitle,
                          MessageIcon::information, parts_.engine.failureDescription());
     return;
   }
-  dialogs_.showMessage(texts_.successText, texts_.successTitle, MessageIcon::information);
+  dialogs_.showMessage(texts_.successText, texts_.successTitle, MessageIcon::information,
+                       relativeOutputNote(output, parts_.driveTable));
   parts_.window.home();
 }

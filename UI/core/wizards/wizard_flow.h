@@ -113,7 +113,8 @@ class WizardFlow {
   void runStep3();
   // The output path typed at the prompt, or nullopt when the step ends there.
   std::optional<QString> askOutput();
-  void report(RunOutcome outcome);
+  // The run's box; a completed run to a relative `output` says where it went.
+  void report(RunOutcome outcome, const QString& output);
 
   WizardParts parts_;
   WizardPaths paths_;

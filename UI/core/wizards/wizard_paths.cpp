@@ -1,5 +1,6 @@
 #include "wizards/wizard_paths.h"
 
+#include <QDir>
 #include <system_error>
 
 #include "engine/engine_binding.h"
@@ -38,6 +39,49 @@ QString nativeFileName(const QString& path, const drives::DriveTable& table) {
   return QString::fromStdU16String(nativePath(path, table).u16string());
 }
 
+QString drivePathOf(const std::filesystem::path& nativeFolder, const drives::DriveTable& table) {
+  const QString folder =
+      QDir::cleanPath(QString::fromStdU16String(nativeFolder.generic_u16string()));
+  const drives::Drive* closest = nullptr;
+  qsizetype rootLength = -1;
+  for (const drives::Drive& drive : table.drives()) {
+    QString root = QDir::cleanPath(QString::fromStdU16String(drive.root.generic_u16string()));
+    if (root.endsWith(u'/')) root.chop(1);  // "/" and "c:/" end where their folders begin
+    // A root with a drive letter is Windows', whose names ignore letter case.
+    const Qt::CaseSensitivity letterCase =
+        drives::driveLetterOf(root.toStdString()) != 0 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool holds = folder.startsWith(root, letterCase) &&
+                       (folder.size() == root.size() || folder[root.size()] == u'/');
+    if (holds && root.size() > rootLength) {
+      closest = &drive;
+      rootLength = root.size();
+    }
+  }
+  if (closest == nullptr) return QDir::toNativeSeparators(folder);
+  const QString below = folder.sliced(rootLength);
+  return QChar::fromLatin1(closest->letter) + QStringLiteral(":") +
+         (below.isEmpty() ? QStringLiteral("\\") : QString(below).replace(u'/', u'\\'));
+}
+
+QString relativeOutputNote(const QString& output, const drives::DriveTable& table) {
+  const std::filesystem::path native = nativePath(output, table);
+  if (native.is_absolute()) return {};
+  std::error_code error;
+  const std::filesystem::path working = std::filesystem::current_path(error);
+  if (error) return {};
+  const QString folder = drivePathOf((working / native).parent_path(), table);
+  const QString workingFolder = drivePathOf(working, table);
+  if (folder == workingFolder) {
+    return QStringLiteral(
+               "The output file %1 was written to the folder %2, the program's working folder.")
+        .arg(output, folder);
+  }
+  return QStringLiteral(
+             "The output file %1 was written to the folder %2, reached from the program's "
+             "working folder %3.")
+      .arg(output, folder, workingFolder);
+}
+
 void refuseUnnamableForTheEngine(std::initializer_list<const QString*> paths) {
   for (const QString* path : paths) {
     if (!EnginePath(*path).encodable()) throw RuntimeFailure(EngineBinding::notHandedOver(*path));
@@ -50,6 +94,16 @@ void refuseUnnamedOutput(const QString& output) {
   }
 }
 
+void refuseOutputOnMissingDrive(const QString& output, const drives::DriveTable& table) {
+  const char letter = drives::driveLetterOf(output.left(2).toStdString());
+  if (letter == 0 || table.find(letter) != nullptr) return;
+  std::error_code error;
+  if (std::filesystem::is_directory(nativePath(output, table).parent_path(), error)) return;
+  throw RuntimeFailure(
+      QStringLiteral("The output file %1 could not be created: There is no drive %2:")
+          .arg(output, QChar::fromLatin1(letter)));
+}
+
 void refuseOutputOverInputs(const QString& output, const QList<RunInput>& inputs,
                             const drives::DriveTable& table) {
   if (output.isEmpty()) return;
@@ -57,10 +111,17 @@ void refuseOutputOverInputs(const QString& output, const QList<RunInput>& inputs
   for (const RunInput& input : inputs) {
     std::error_code error;
     if (std::filesystem::equivalent(outputFile, nativePath(input.path, table), error)) {
+      // The input's own path only where it is spelt otherwise than the output, beyond its
+      // separators and "." steps: one file is named once.
+      const bool spelledAlike =
+          QDir::cleanPath(enginePath(output))
+              .compare(QDir::cleanPath(enginePath(input.path)), Qt::CaseInsensitive) == 0;
+      const QString role =
+          spelledAlike ? input.role : QStringLiteral("%1 (%2)").arg(input.role, input.path);
       throw RuntimeFailure(
-          QStringLiteral("The output file %1 is %2 (%3); writing it would destroy that file. "
-                         "Choose another output file.")
-              .arg(output, input.role, input.path));
+          QStringLiteral("The output file %1 is %2; writing it would destroy that file. Choose "
+                         "another output file.")
+              .arg(output, role));
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/invisible_characters.h"
+
 namespace {
 
 QString iconName(MessageIcon icon) {
@@ -14,6 +16,18 @@ QString iconName(MessageIcon icon) {
       break;
   }
   return QStringLiteral("none");
+}
+
+// Fails the running test for each of `texts` that holds an invisible character.
+void failOnInvisibleCharacters(const QString& what, std::initializer_list<const QString*> texts) {
+  for (const QString* text : texts) {
+    const QString found = invisibleCharacterOf(*text);
+    if (found.isEmpty()) continue;
+    QTest::qFail(
+        qPrintable(
+            QStringLiteral("%1 holds an invisible character (%2): %3").arg(what, found, *text)),
+        __FILE__, __LINE__);
+  }
 }
 
 }  // namespace
@@ -42,6 +56,7 @@ ScriptedDialogs::~ScriptedDialogs() {
 void ScriptedDialogs::showMessage(const QString& text, const QString& title, MessageIcon icon,
                                   const QString& informative) {
   messages_.append({text, title, icon, informative});
+  failOnInvisibleCharacters(QStringLiteral("a message box"), {&text, &title, &informative});
   if (messageLimit_ >= 0 && messages_.size() > messageLimit_) {
     QTest::qFail(
         qPrintable(QStringLiteral("unexpected message box: ") + describe(messages_.last())),
@@ -51,6 +66,7 @@ void ScriptedDialogs::showMessage(const QString& text, const QString& title, Mes
 
 QString ScriptedDialogs::askText(const QString& prompt, const QString& title) {
   prompts_.append({prompt, title});
+  failOnInvisibleCharacters(QStringLiteral("a prompt"), {&prompt, &title});
   if (answers_.isEmpty()) {
     QTest::qFail(qPrintable(QStringLiteral("unexpected prompt: ") + prompt + " | " + title),
                  __FILE__, __LINE__);
