@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <functional>
 
 #include "engine/engine_binding.h"
+#include "engine/library_width.h"
 #include "failures/runtime_failure.h"
 #include "os/libraries/shared_libraries.h"
 #include "recording_engine.h"
@@ -73,6 +76,29 @@ bool hasSonamesAndLibraryPath() {
   return engine::libraryFileNames("x").size() > 1;
 }
 
+// The start of a library file of the width other than this program's, as the system's loader
+// reads it: an ELF identification, or a PE file's DOS header and file header for a ".dll".
+QByteArray libraryOfTheOtherWidth(const QString& fileName) {
+  const bool thirtyTwo = programWidth == 64;
+  if (!fileName.endsWith(QStringLiteral(".dll"))) {
+    QByteArray elf(
+        "\x7f"
+        "ELF",
+        4);
+    elf += char(thirtyTwo ? 1 : 2);  // class
+    elf += char(1);                  // little-endian
+    elf += char(1);                  // version
+    return elf + QByteArray(57, '\0');
+  }
+  QByteArray pe(0x200, '\0');
+  pe[0] = 'M';
+  pe[1] = 'Z';
+  qToLittleEndian<quint32>(0x40, pe.data() + 0x3c);
+  pe.replace(0x40, 4, QByteArray("PE\0\0", 4));
+  qToLittleEndian<quint16>(thirtyTwo ? 0x014c : 0x8664, pe.data() + 0x44);
+  return pe;
+}
+
 }  // namespace
 
 class TestEngineBinding : public QObject {
@@ -86,6 +112,7 @@ class TestEngineBinding : public QObject {
   void missingLibraryIsAFailureNamingIt_data();
   void missingLibraryIsAFailureNamingIt();
   void missingEntryPointIsAFailureNamingIt();
+  void loaderFailureNamesTheWidthAndTheFoldersSearched();
   void resolvingAheadFindsEveryEntryPointOrFailsNamingTheMissingOne();
   void providesTellsWhetherAnEntryPointExists();
   void failureDescriptionComesFromTheEngineThatHasOne();
@@ -251,6 +278,47 @@ void TestEngineBinding::missingLibraryIsAFailureNamingIt() {
   QVERIFY2(description.contains(fileNameOf("nosuchengine")), qPrintable(description));
   // A second call tries again and fails the same way.
   QCOMPARE(failureOf(engine, call), description);
+}
+
+// A library of the other width is named for what it is, under the folder it lies in and with the
+// system's own message whole; a library found nowhere names every folder searched, each with the
+// system's separators.
+void TestEngineBinding::loaderFailureNamesTheWidthAndTheFoldersSearched() {
+  WorkingFolderGuard guard;
+  qputenv("LD_LIBRARY_PATH", QByteArray());
+  QTemporaryDir programFolder, libraryFolder;
+  QVERIFY(programFolder.isValid() && libraryFolder.isValid());
+  const QString file = programFolder.filePath(
+      QString::fromStdString(engine::libraryFileNames("otherwidth").front()));
+  QVERIFY(writeFile(file, libraryOfTheOtherWidth(file)));
+  EngineBinding otherWidth(QStringLiteral("otherwidth"), programFolder.path(),
+                           libraryFolder.path());
+  const EngineCall calcn = [](EngineBinding& e) {
+    e.calcn(QStringLiteral("pq"), QStringLiteral("n"));
+  };
+  const QString wrongWidth = failureOf(otherWidth, calcn);
+  const QString loadedFrom =
+      QStringLiteral("The engine library %1 could not be loaded from %2: ")
+          .arg(fileNameOf("otherwidth"), QDir::toNativeSeparators(programFolder.path()));
+  const QString widthNote =
+      QStringLiteral(". It is a %1-bit engine; this %2-bit program needs the %2-bit one.")
+          .arg(programWidth == 64 ? 32 : 64)
+          .arg(programWidth);
+  QVERIFY2(wrongWidth.startsWith(loadedFrom) && wrongWidth.endsWith(widthNote),
+           qPrintable(wrongWidth));
+  // The system's own words lie between, with nothing left to fill in.
+  const QString systemWords = wrongWidth.sliced(
+      loadedFrom.size(), wrongWidth.size() - loadedFrom.size() - widthNote.size());
+  QVERIFY2(systemWords.size() >= 10, qPrintable(wrongWidth));
+  QVERIFY2(!systemWords.contains(QRegularExpression(QStringLiteral("%[0-9]"))),
+           qPrintable(wrongWidth));
+
+  EngineBinding nowhere(QStringLiteral("nosuchengine"), programFolder.path(), libraryFolder.path());
+  QStringList searched{QDir::toNativeSeparators(programFolder.path())};
+  if (hasSonamesAndLibraryPath()) searched << QDir::toNativeSeparators(libraryFolder.path());
+  QCOMPARE(failureOf(nowhere, calcn),
+           QStringLiteral("The engine library %1 could not be loaded: it was not found in %2")
+               .arg(fileNameOf("nosuchengine"), searched.join(QStringLiteral(", "))));
 }
 
 void TestEngineBinding::missingEntryPointIsAFailureNamingIt() {

@@ -1,10 +1,13 @@
 #include "engine/engine_binding.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <system_error>
 
+#include "engine/library_width.h"
 #include "failures/runtime_failure.h"
 #include "filechooser/file_system_names.h"
 #include "os/libraries/shared_libraries.h"
@@ -60,6 +63,43 @@ QString EngineBinding::libraryFileName() const {
   return QString::fromStdString(engine::libraryFileNames(libraryName_.toStdString()).back());
 }
 
+namespace {
+
+QString nativeText(const std::filesystem::path& path) {
+  return QDir::toNativeSeparators(chooser::fromFsPath(path));
+}
+
+// Why the library `fileName` could not be loaded from `folders`: found nowhere, or found as
+// `failedFile`, which the system's loader refused in `systemWords`.
+QString notLoaded(const QString& fileName, const std::vector<std::filesystem::path>& folders,
+                  const std::filesystem::path& failedFile, QString systemWords) {
+  QString description = QStringLiteral("The engine library %1 could not be loaded").arg(fileName);
+  if (failedFile.empty()) {
+    QStringList searched;
+    for (const std::filesystem::path& folder : folders) searched << nativeText(folder);
+    return description + QStringLiteral(": it was not found in %1")
+                             .arg(searched.isEmpty() ? QStringLiteral("the program's folder")
+                                                     : searched.join(QStringLiteral(", ")));
+  }
+  // Windows' loader messages leave their inserts to the caller ("Bad EXE format for %1."): the
+  // first is the file, any other is dropped.
+  systemWords.replace(QStringLiteral("%1"), nativeText(failedFile));
+  systemWords.remove(QRegularExpression(QStringLiteral("%[0-9]+")));
+  description +=
+      QStringLiteral(" from %1: %2").arg(nativeText(failedFile.parent_path()), systemWords);
+  if (!description.endsWith(u'.')) description += u'.';
+  const int width = libraryFileWidth(chooser::fromFsPath(failedFile));
+  if (width != 0 && width != programWidth) {
+    description +=
+        QStringLiteral(" It is a %1-bit engine; this %2-bit program needs the %2-bit one.")
+            .arg(width)
+            .arg(programWidth);
+  }
+  return description;
+}
+
+}  // namespace
+
 void* EngineBinding::library() {
   if (library_ != nullptr) return library_;
   const QString fileName = libraryFileName();
@@ -72,6 +112,7 @@ void* EngineBinding::library() {
     folders.push_back(folder);
   }
   std::string lastError;
+  std::filesystem::path failedFile;
   for (const std::filesystem::path& folder : folders) {
     for (const std::string& name : fileNames) {
       const std::filesystem::path candidate = folder / name;
@@ -79,15 +120,10 @@ void* EngineBinding::library() {
       if (!std::filesystem::is_regular_file(candidate, unreadable)) continue;
       library_ = engine::loadLibraryFile(candidate, lastError);
       if (library_ != nullptr) return library_;
+      failedFile = candidate;
     }
   }
-  QString description = QStringLiteral("The engine library %1 could not be loaded").arg(fileName);
-  description += lastError.empty()
-                     ? QStringLiteral(": it was not found in %1 or the system's library folders")
-                           .arg(programFolder_.isEmpty() ? QStringLiteral("the program's folder")
-                                                         : programFolder_)
-                     : QStringLiteral(": ") + QString::fromLocal8Bit(lastError);
-  throw RuntimeFailure(description);
+  throw RuntimeFailure(notLoaded(fileName, folders, failedFile, QString::fromLocal8Bit(lastError)));
 }
 
 void* EngineBinding::entryPoint(const char* name, void*& slot) {
