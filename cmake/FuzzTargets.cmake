@@ -20,3 +20,12 @@ function(add_fuzz_targets library)
     add_dependencies(fuzz_targets fuzz_${name})
   endforeach()
 endfunction()
+
+# The operating system's seam, instrumented, under both the engine's targets and the program's.
+find_package(Threads REQUIRED)
+include(${PROJECT_SOURCE_DIR}/common/os/sources.cmake)
+add_library(fuzz_os STATIC ${OS_SOURCES})
+target_include_directories(fuzz_os PUBLIC ${PROJECT_SOURCE_DIR}/common/os/include
+  PRIVATE ${PROJECT_SOURCE_DIR}/common/os/src)
+target_compile_options(fuzz_os PRIVATE ${FUZZ_COMPILE_OPTIONS})
+target_link_libraries(fuzz_os PUBLIC drives Threads::Threads ${CMAKE_DL_LIBS})

@@ -13,6 +13,7 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_access_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_status_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/folder_entries_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/files/output_file_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/working_folder_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/libraries/shared_libraries_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/local_file_systems_windows.cpp
@@ -26,6 +27,7 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_access.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/folder_entries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/files/output_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/working_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/libraries/shared_libraries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/local_file_systems.cpp

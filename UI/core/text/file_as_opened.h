@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "text/file_identity.h"
-#include "text/write_notice.h"
+#include "os/files/file_status.h"
+#include "os/notices/write_notice.h"
 
 class QFile;
 
@@ -32,6 +32,6 @@ class FileAsOpened {
  private:
   const QFile& file_;
   QString name_;
-  WriteNotice writes_;
-  FileIdentity asOpened_;
+  engine::WriteNotice writes_;
+  engine::FileStatus asOpened_;
 };

@@ -5,10 +5,9 @@
 // with the first run's. The lock is advisory: it keeps out other runs, not other programs, and
 // not the engine, which appends to the cipher file through descriptors of its own.
 
-#include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <cstdint>
+#include <filesystem>
 
 class RunCancelled;
 
@@ -41,10 +40,7 @@ class RunOutput {
 
  private:
   QString typed_;
-  QByteArray nativeName_;
+  std::filesystem::path path_;
   QFile file_;
   bool regular_ = false;
-  // The file's identity: its device and inode, or on Windows its volume and file index.
-  std::uint64_t device_ = 0;
-  std::uint64_t inode_ = 0;
 };

@@ -54,10 +54,12 @@ std::optional<FileStatus> statusAt(const char* path, Times times) {
   return statusFrom(AT_FDCWD, path, 0, times);
 }
 
-bool sameFileAt(const char* first, const char* second) {
-  const std::optional<FileStatus> one = statusAt(first, Times::skipped);
-  const std::optional<FileStatus> other = one ? statusAt(second, Times::skipped) : std::nullopt;
-  return other && one->sameFileAs(*other);
+std::optional<FileStatus> statusAt(const std::filesystem::path& path, Times times) {
+  return statusAt(path.c_str(), times);
+}
+
+std::optional<FileStatus> statusOfDescriptor(int descriptor, Times times) {
+  return statusFrom(descriptor, "", AT_EMPTY_PATH, times);
 }
 
 std::optional<std::int64_t> sizeOf(const SystemFile& file) {

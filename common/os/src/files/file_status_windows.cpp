@@ -1,6 +1,6 @@
 #include <windows.h>
-
-#include <filesystem>
+// windows.h first: io.h's handle functions need its types.
+#include <io.h>
 
 #include "drives/text_paths.h"
 #include "files/windows_files.h"
@@ -13,6 +13,8 @@ namespace {
 // The type bits of a POSIX mode, which the engine's checks read: a directory or a regular file.
 constexpr std::uint32_t directoryType = 0040000;
 constexpr std::uint32_t regularType = 0100000;
+constexpr std::uint32_t characterDeviceType = 0020000;
+constexpr std::uint32_t pipeType = 0010000;
 
 // The system counts 100-nanosecond ticks since 1601; the engine compares times with its clock's,
 // which count from 1970.
@@ -32,11 +34,17 @@ std::int64_t nanosecondsOf(const LARGE_INTEGER& time) {
 }
 
 std::optional<FileStatus> statusFromHandle(HANDLE handle, Times times) {
-  BY_HANDLE_FILE_INFORMATION found{};
-  if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &found)) {
-    return std::nullopt;
-  }
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   FileStatus status;
+  BY_HANDLE_FILE_INFORMATION found{};
+  if (!GetFileInformationByHandle(handle, &found)) {
+    // A console, NUL or a pipe has no volume nor index: only its type, as a POSIX system gives
+    // for a device.
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_CHAR && type != FILE_TYPE_PIPE) return std::nullopt;
+    status.mode = type == FILE_TYPE_CHAR ? characterDeviceType : pipeType;
+    return status;
+  }
   status.device = found.dwVolumeSerialNumber;
   status.inode = (static_cast<std::uint64_t>(found.nFileIndexHigh) << 32) | found.nFileIndexLow;
   // No birth time: a file's creation time can be set by anyone who may write it (and Wine takes
@@ -71,22 +79,25 @@ std::optional<FileStatus> statusOf(const SystemFile& file, Times times) {
   return statusFromHandle(handleOf(file), times);
 }
 
-std::optional<FileStatus> statusAt(const char* path, Times times) {
+std::optional<FileStatus> statusAt(const std::filesystem::path& path, Times times) {
   // Attributes only, so that a file open elsewhere without sharing still answers; links followed.
-  // The engine's paths are the system's 8-bit text (see paths/native_paths.h).
-  HANDLE handle =
-      CreateFileW(drives::pathOfSystemText(path).c_str(), FILE_READ_ATTRIBUTES, shareEverything,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, shareEverything, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<FileStatus> status = statusFromHandle(handle, times);
   CloseHandle(handle);
   return status;
 }
 
-bool sameFileAt(const char* first, const char* second) {
-  const std::optional<FileStatus> one = statusAt(first, Times::skipped);
-  const std::optional<FileStatus> other = one ? statusAt(second, Times::skipped) : std::nullopt;
-  return other && one->sameFileAs(*other);
+std::optional<FileStatus> statusAt(const char* path, Times times) {
+  // The engine's paths are the system's 8-bit text (see paths/native_paths.h).
+  return statusAt(drives::pathOfSystemText(path), times);
+}
+
+std::optional<FileStatus> statusOfDescriptor(int descriptor, Times times) {
+  // The C runtime hands out the descriptor's HANDLE as an integer of the same width.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  return statusFromHandle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), times);
 }
 
 std::optional<std::int64_t> sizeOf(const SystemFile& file) {

@@ -13,11 +13,13 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "files/posix_files.h"
+#include "os/notices/write_notice.h"
 
 namespace engine {
 
@@ -299,6 +301,30 @@ void PathWatcher::Watches::followFork() {
 
 SystemFile openChangeNotices() {
   return fileOwning(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+}
+
+WriteNotice::WriteNotice(int descriptor) {
+  const int notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notices < 0) return;
+  // The descriptor's link names the open file itself, whatever its path names now.
+  const std::string openFile = "/proc/self/fd/" + std::to_string(descriptor);
+  if (inotify_add_watch(notices, openFile.c_str(), IN_MODIFY) < 0) {
+    close(notices);
+    return;
+  }
+  notices_ = notices;
+}
+
+WriteNotice::~WriteNotice() {
+  if (notices_ >= 0) close(static_cast<int>(notices_));
+}
+
+bool WriteNotice::heard() const {
+  if (notices_ < 0) return false;
+  // Only writes were asked for; anything else the kernel says (its queue overflowed, the watch was
+  // taken away) means that writes may have gone unheard.
+  alignas(inotify_event) char notice[largestNotice];
+  return read(static_cast<int>(notices_), notice, sizeof notice) > 0;
 }
 
 }  // namespace engine

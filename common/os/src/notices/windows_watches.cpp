@@ -6,6 +6,7 @@
 
 #include "drives/text_paths.h"
 #include "files/windows_files.h"
+#include "os/notices/write_notice.h"
 
 namespace engine {
 
@@ -255,6 +256,15 @@ void PathWatcher::Watches::breakAll() {
 SystemFile openChangeNotices() {
   HANDLE port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
   return port != nullptr ? fileOwning(port) : SystemFile();
+}
+
+// Nothing to listen to (see write_notice.h).
+WriteNotice::WriteNotice(int) {}
+
+WriteNotice::~WriteNotice() = default;
+
+bool WriteNotice::heard() const {
+  return false;
 }
 
 }  // namespace engine

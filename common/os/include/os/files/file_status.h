@@ -4,6 +4,7 @@
 // or at a path.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "os/files/system_file.h"
@@ -45,9 +46,18 @@ enum class Times { skipped, read };
 // nullopt when the status cannot be read (for a path: nothing there, or no way to it).
 std::optional<FileStatus> statusOf(const SystemFile& file, Times times);
 std::optional<FileStatus> statusAt(const char* path, Times times);
+// At a path in the system's own form (UTF-16 on Windows), links followed.
+std::optional<FileStatus> statusAt(const std::filesystem::path& path, Times times);
+// Of the file that the C runtime's descriptor `descriptor` holds open: what a QFile or a stream
+// of the C library gives (on Windows the runtime's number for one of the system's handles).
+std::optional<FileStatus> statusOfDescriptor(int descriptor, Times times);
 
 // Whether both paths, links followed, name one and the same existing file.
-bool sameFileAt(const char* first, const char* second);
+inline bool sameFileAt(const char* first, const char* second) {
+  const std::optional<FileStatus> one = statusAt(first, Times::skipped);
+  const std::optional<FileStatus> other = one ? statusAt(second, Times::skipped) : std::nullopt;
+  return other && one->sameFileAs(*other);
+}
 
 // The size alone, which the kernel gives for less than the whole status.
 std::optional<std::int64_t> sizeOf(const SystemFile& file);
