@@ -1,45 +1,15 @@
 // The progress window's figures as text, its bar, and the estimate of the time left.
 
-#include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <vector>
 
 #include "longwork/progress_figures.h"
+#include "support/progress_record.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-struct Reading {
-  std::chrono::milliseconds at;
-  uint64_t done;
-};
-
-// A sequence of readings as the progress window makes them, the total, and when the work ended.
-struct ProgressRecord {
-  std::vector<Reading> readings;
-  uint64_t total = 0;
-  std::chrono::milliseconds end{0};
-};
-
-ProgressRecord recordFrom(const QString& path) {
-  ProgressRecord record;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return record;
-  while (!file.atEnd()) {
-    const QList<QByteArray> fields = file.readLine().simplified().split(' ');
-    if (fields.size() == 3 && fields[1] == "total") record.total = fields[2].toULongLong();
-    if (fields.size() == 3 && fields[1] == "end")
-      record.end = std::chrono::milliseconds(fields[2].toLongLong());
-    if (fields.size() == 2 && !fields[0].startsWith('#')) {
-      record.readings.push_back(
-          {std::chrono::milliseconds(fields[0].toLongLong()), fields[1].toULongLong()});
-    }
-  }
-  return record;
-}
 
 // Steady work of `total` units at `perSecond`, read every 100 ms, standing still from `pauseAt`
 // for `pause` (a busy machine that gives the work no processor).
@@ -56,27 +26,6 @@ ProgressRecord steadyWithPause(uint64_t total, double perSecond, std::chrono::mi
   }
   record.end = now;
   return record;
-}
-
-// The largest error of the estimate against the time really left, as a fraction of it, over the
-// readings from `from` of the work on while more than two seconds were left; the estimate is
-// rounded up to whole seconds, so the first second of a difference does not count.
-double worstErrorFrom(const ProgressRecord& record, double from) {
-  TimeLeftEstimate estimate;
-  double worst = 0;
-  for (const Reading& reading : record.readings) {
-    estimate.observe(reading.at, reading.done);
-    const double reallyLeft = std::chrono::duration<double>(record.end - reading.at).count();
-    const auto left = estimate.left(record.total);
-    if (static_cast<double>(reading.done) < from * static_cast<double>(record.total) ||
-        reallyLeft <= 2.0) {
-      continue;
-    }
-    if (!left) return 1.0;
-    const double off = std::abs(static_cast<double>(left->count()) - reallyLeft);
-    worst = std::max(worst, std::max(0.0, off - 1.0) / reallyLeft);
-  }
-  return worst;
 }
 
 }  // namespace
@@ -146,16 +95,16 @@ class ProgressFiguresTest : public QObject {
   // run on, the estimate stays within a quarter of the time really left.
   void timeLeftOfARecordedRunOnTwoProcessors() {
     const ProgressRecord record =
-        recordFrom(QStringLiteral(UI_TEST_DATA "/progress/encryption_2cpus.txt"));
+        progressRecordFrom(QStringLiteral(UI_TEST_DATA "/progress/encryption_2cpus.txt"));
     QVERIFY(record.readings.size() > 100);
     QVERIFY(record.total > 0);
-    QVERIFY(worstErrorFrom(record, 0.1) <= 0.25);
+    QVERIFY(worstTimeLeftError(record, 0.1) <= 0.25);
   }
 
   // A pause of a few seconds in steady work moves the estimate by little, during it and after.
   void timeLeftBarelyMovesForAShortPause() {
     const ProgressRecord record = steadyWithPause(120'000, 1000, 40s, 4s);
-    QVERIFY(worstErrorFrom(record, 0.1) <= 0.25);
+    QVERIFY(worstTimeLeftError(record, 0.1) <= 0.25);
   }
 
   // A pace that changes for good is followed: twice as slow from a third of the run on, the
@@ -172,7 +121,7 @@ class ProgressFiguresTest : public QObject {
       record.readings.push_back({now, done});
     }
     record.end = now;
-    QVERIFY(worstErrorFrom(record, 0.5) <= 0.25);
+    QVERIFY(worstTimeLeftError(record, 0.5) <= 0.25);
   }
 
   void timeLeftAtTheRateSeen() {
