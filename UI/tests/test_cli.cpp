@@ -233,8 +233,8 @@ void TestCli::failuresExitWithTheirLine_data() {
       << QStringList{"encrypt", "plain.txt", "e.txt", "plain.txt", "out.txt"}
       << QByteArray(
              "rsa-cli encrypt: Wrong file path: The n file \"plain.txt\" has on line 1 "
-             "\"text\", which is not a number (a key file holds decimal numbers, one a "
-             "line).\n");
+             "\"text\", which is not a number (a key file holds numbers in decimal or as "
+             "\"0x\" hexadecimal, one a line).\n");
   QTest::newRow("encrypt, output in a missing folder")
       << QStringList{"encrypt", "plain.txt", "e.txt", "n.txt", "missing/out.txt"}
       << QByteArray("rsa-cli encrypt: The output file missing/out.txt could not be created: ");
