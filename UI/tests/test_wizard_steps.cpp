@@ -15,6 +15,7 @@
 #include "support/chooser.h"
 #include "support/invisible_characters.h"
 #include "support/recorded_calls.h"
+#include "support/system_encoding.h"
 #include "support/test_drives.h"
 #include "support/test_files.h"
 #include "support/textbook_key.h"
@@ -317,6 +318,37 @@ class TestWizardSteps : public WindowFixture {
       QCOMPARE(textsWithInvisibleCharacters(*window_), QStringList{});
     }
     QVERIFY(ui().txtfile->isVisible());
+  }
+
+  // A file to encrypt whose name no ANSI code page holds is read by its own name; an output that
+  // the engine could not be told (a character the system's 8-bit encoding lacks) is refused,
+  // saying so, before any file is made or the engine called.
+  void namesOutsideTheSystemEncoding() {
+    const QString source = QStringLiteral("\u16a0\u0394elta.txt");
+    writeFile(native(source), "Hi\r\n");
+    encryptUpToStep3(source);
+    dialogs_->clear();
+    const QString unnamable = typed("out ") + lackingInTheSystemEncoding() + QStringLiteral(".enc");
+    dialogs_->answer(unnamable);
+    click(ui().cmdencstep3);
+    const QStringList messages = takeMessages(*dialogs_);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(
+                 QStringLiteral("The path %1 cannot be handed to the engine: ").arg(unnamable)) &&
+                 messages[0].endsWith(QStringLiteral(" | Encryption error | exclamation")),
+             qPrintable(messages[0]));
+    QCOMPARE(recordedCalls(), QStringList{});
+    QCOMPARE(QDir(folder_.path()).entryList({QStringLiteral("out *")}, QDir::Files), QStringList{});
+
+    encryptUpToStep3(source);
+    dialogs_->answer(typed("out.enc"));
+    click(ui().cmdencstep3);
+    QCOMPARE(takeMessages(*dialogs_).last(), encrypted);
+    QVERIFY2(recordedCalls().contains(QStringLiteral("encryptmsg(72|%1|%2|%3)")
+                                          .arg(driveCForEngine(native("e.txt")),
+                                               driveCForEngine(native("n.txt")),
+                                               driveCForEngine(native("out.enc")))),
+             qPrintable(recordedCalls().join(u'\n')));
   }
 
   // An output on a drive that the machine lacks: the trap says which drive, before any file or
