@@ -398,7 +398,7 @@ class TestFlows : public QObject {
         window_.reset();
       } else {
         for (const QString& typedAnswer : answers) dialogs_.script.answer(typedAnswer);
-        KeyTools tools(dialogs_, engine_, runner_);
+        KeyTools tools(dialogs_, engine_, runner_, table_);
         if (command == u"n") tools.calculateN();
         if (command == u"d") tools.findDFromE();
         if (command == u"prime") tools.generatePrime();
@@ -484,7 +484,7 @@ class TestFlows : public QObject {
     QFETCH(QStringList, boxes);
     for (const QString& answer : answers) dialogs_.script.answer(answer);
     runner_.programEndsDuringTheWork = programEnds;
-    KeyTools tools(dialogs_, engine_, runner_);
+    KeyTools tools(dialogs_, engine_, runner_, table_);
     if (command == u"n") tools.calculateN();
     if (command == u"d") tools.findDFromE();
     if (command == u"prime") tools.generatePrime();
@@ -498,7 +498,7 @@ class TestFlows : public QObject {
     dialogs_.script.answer(QStringLiteral("16"));
     dialogs_.script.answer(QStringLiteral("p.txt"));
     runner_.cancelAtOnce = true;
-    KeyTools(dialogs_, engine_, runner_).generatePrime();
+    KeyTools(dialogs_, engine_, runner_, table_).generatePrime();
     QCOMPARE(recordedCalls(), QStringList{QStringLiteral("findprimeprogress(16|p.txt)")});
     QCOMPARE(shownMessages(dialogs_.script),
              QStringList{QStringLiteral("Prime search cancelled by the user; no prime file was "

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -122,6 +123,8 @@ class KeyToolsTest : public QObject {
   void numberOfBitsPastTheRangeSaysWhatAPrimeCanHave();
   void missingEngineLibraryGoesToTheTrap_data();
   void missingEngineLibraryGoesToTheTrap();
+  void successBoxSaysWhereARelativeOutputWent_data();
+  void successBoxSaysWhereARelativeOutputWent();
   void engineWithoutItsCauseGivesTheFixedBoxAlone_data();
   void engineWithoutItsCauseGivesTheFixedBoxAlone();
   void keyToolsBetweenTwoWizardStepsLeaveTheWizardWhereItWas();
@@ -309,6 +312,47 @@ void KeyToolsTest::numberOfBitsPastTheRangeSaysWhatAPrimeCanHave() {
   QCOMPARE(recordedCalls(), QStringList{});
   QCOMPARE(shownMessages(dialogs),
            QStringList{text + QStringLiteral(" | Generate prime | information")});
+}
+
+void KeyToolsTest::successBoxSaysWhereARelativeOutputWent_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QStringList>("answers");
+  QTest::addColumn<QString>("output");  // as typed; "%1" is the working folder as a drive path
+  QTest::addColumn<QString>("note");
+  QTest::newRow("n, in the working folder")
+      << "calculaten" << QStringList{"pq.txt"} << "n.txt"
+      << "The output file n.txt was written to the folder %1, the program's working folder.";
+  QTest::newRow("d, in a folder below it")
+      << "finddfrome" << QStringList{"e.txt", "pq.txt"} << "keys\\d.txt"
+      << "The output file keys\\d.txt was written to the folder %1\\keys, reached from the "
+         "program's working folder %1.";
+  QTest::newRow("prime, a path with its drive")
+      << "generateprime" << QStringList{"16"} << "c:\\p.txt"
+      << "";
+}
+
+// The key tools' outputs, typed without their folder, go to the program's working folder, which
+// the success box names as the windows name folders.
+void KeyToolsTest::successBoxSaysWhereARelativeOutputWent() {
+  QFETCH(QString, command);
+  QFETCH(QStringList, answers);
+  QFETCH(QString, output);
+  QFETCH(QString, note);
+  QTemporaryDir working(QDir::tempPath() + QStringLiteral("/working-XXXXXX"));
+  QVERIFY(working.isValid());
+  const QString before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(working.path()));
+  ScriptedDialogs dialogs;
+  EngineBinding engine(QStringLiteral("recordingengine"), QStringLiteral(RECORDING_ENGINE_DIR));
+  frmRSA window(dialogs, engine, keyToolsDriveTable());
+  for (const QString& answer : answers + QStringList{output}) dialogs.answer(answer);
+  menuItem(window, command)->trigger();
+  QVERIFY(QDir::setCurrent(before));
+  QCOMPARE(dialogs.messages().size(), 1);
+  // "d:" is the folder of temporary files, which holds the working folder.
+  const QString workingFolder = QStringLiteral("d:\\") + QFileInfo(working.path()).fileName();
+  QCOMPARE(dialogs.messages().constFirst().informative,
+           note.isEmpty() ? QString() : note.arg(workingFolder));
 }
 
 void KeyToolsTest::engineWithoutItsCauseGivesTheFixedBoxAlone_data() {

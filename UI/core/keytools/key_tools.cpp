@@ -5,9 +5,11 @@
 #include "failures/error_trap.h"
 #include "keytools/key_tool_work.h"
 #include "keytools/number_of_bits.h"
+#include "outputs/output_folder.h"
 
-KeyTools::KeyTools(Dialogs& dialogs, EngineBinding& engine, LongWorkRunner& runner)
-    : dialogs_(dialogs), engine_(engine), runner_(runner) {}
+KeyTools::KeyTools(Dialogs& dialogs, EngineBinding& engine, LongWorkRunner& runner,
+                   const drives::DriveTable& drives)
+    : dialogs_(dialogs), engine_(engine), runner_(runner), drives_(drives) {}
 
 void KeyTools::calculateN() {
   trapFailure(dialogs_, QStringLiteral("Calculate n"), MessageIcon::information, [this] {
@@ -26,7 +28,8 @@ void KeyTools::calculateN() {
     if (!result) return;
     if (*result == 0) {
       dialogs_.showMessage(QStringLiteral("n successfully calculated and stored"),
-                           QStringLiteral("n calculated"), MessageIcon::information);
+                           QStringLiteral("n calculated"), MessageIcon::information,
+                           relativeOutputNote(nfile, drives_));
     } else {
       dialogs_.showMessage(QStringLiteral("Wrong file path"), QStringLiteral("n not calculated"),
                            MessageIcon::information, engine_.failureDescription());
@@ -56,7 +59,8 @@ void KeyTools::findDFromE() {
     if (!result) return;
     if (*result == 0) {
       dialogs_.showMessage(QStringLiteral("d successfully calculated and stored"),
-                           QStringLiteral("d calculation complete"), MessageIcon::information);
+                           QStringLiteral("d calculation complete"), MessageIcon::information,
+                           relativeOutputNote(dfile, drives_));
     } else {
       dialogs_.showMessage(QStringLiteral("Wrong choice of p/q/e or wrong filepath"),
                            QStringLiteral("Calculate d from e"), MessageIcon::exclamation,
@@ -93,7 +97,8 @@ void KeyTools::generatePrime() {
     if (!result) return;
     if (*result == 0) {
       dialogs_.showMessage(QStringLiteral("Prime number successfully generated and stored"),
-                           QStringLiteral("Prime generated"), MessageIcon::information);
+                           QStringLiteral("Prime generated"), MessageIcon::information,
+                           relativeOutputNote(primefile, drives_));
     } else {
       dialogs_.showMessage(QStringLiteral("Wrong output file path"),
                            QStringLiteral("Prime not generated"), MessageIcon::information,

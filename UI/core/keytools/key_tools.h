@@ -6,14 +6,18 @@
 //
 // Paths go to the engine exactly as typed: unlike the wizards, the key tools replace no "\".
 
+#include "drives/drive_table.h"
+
 class Dialogs;
 class EngineBinding;
 class LongWorkRunner;
 
 class KeyTools {
  public:
-  // Each engine call runs as long work of `runner`.
-  KeyTools(Dialogs& dialogs, EngineBinding& engine, LongWorkRunner& runner);
+  // Each engine call runs as long work of `runner`. A success box for an output typed without its
+  // folder names the folder, as `drives` (which must outlive the tools) names it.
+  KeyTools(Dialogs& dialogs, EngineBinding& engine, LongWorkRunner& runner,
+           const drives::DriveTable& drives);
 
   // n = p * q from a p,q file.
   void calculateN();
@@ -26,4 +30,5 @@ class KeyTools {
   Dialogs& dialogs_;
   EngineBinding& engine_;
   LongWorkRunner& runner_;
+  const drives::DriveTable& drives_;
 };

@@ -6,6 +6,7 @@
 #include "engine/engine_binding.h"
 #include "failures/error_trap.h"
 #include "longwork/long_work_runner.h"
+#include "outputs/output_folder.h"
 #include "wizards/output_prompt.h"
 #include "wizards/run_progress.h"
 #include "wizards/wizard_paths.h"

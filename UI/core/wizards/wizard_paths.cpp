@@ -39,49 +39,6 @@ QString nativeFileName(const QString& path, const drives::DriveTable& table) {
   return QString::fromStdU16String(nativePath(path, table).u16string());
 }
 
-QString drivePathOf(const std::filesystem::path& nativeFolder, const drives::DriveTable& table) {
-  const QString folder =
-      QDir::cleanPath(QString::fromStdU16String(nativeFolder.generic_u16string()));
-  const drives::Drive* closest = nullptr;
-  qsizetype rootLength = -1;
-  for (const drives::Drive& drive : table.drives()) {
-    QString root = QDir::cleanPath(QString::fromStdU16String(drive.root.generic_u16string()));
-    if (root.endsWith(u'/')) root.chop(1);  // "/" and "c:/" end where their folders begin
-    // A root with a drive letter is Windows', whose names ignore letter case.
-    const Qt::CaseSensitivity letterCase =
-        drives::driveLetterOf(root.toStdString()) != 0 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const bool holds = folder.startsWith(root, letterCase) &&
-                       (folder.size() == root.size() || folder[root.size()] == u'/');
-    if (holds && root.size() > rootLength) {
-      closest = &drive;
-      rootLength = root.size();
-    }
-  }
-  if (closest == nullptr) return QDir::toNativeSeparators(folder);
-  const QString below = folder.sliced(rootLength);
-  return QChar::fromLatin1(closest->letter) + QStringLiteral(":") +
-         (below.isEmpty() ? QStringLiteral("\\") : QString(below).replace(u'/', u'\\'));
-}
-
-QString relativeOutputNote(const QString& output, const drives::DriveTable& table) {
-  const std::filesystem::path native = nativePath(output, table);
-  if (native.is_absolute()) return {};
-  std::error_code error;
-  const std::filesystem::path working = std::filesystem::current_path(error);
-  if (error) return {};
-  const QString folder = drivePathOf((working / native).parent_path(), table);
-  const QString workingFolder = drivePathOf(working, table);
-  if (folder == workingFolder) {
-    return QStringLiteral(
-               "The output file %1 was written to the folder %2, the program's working folder.")
-        .arg(output, folder);
-  }
-  return QStringLiteral(
-             "The output file %1 was written to the folder %2, reached from the program's "
-             "working folder %3.")
-      .arg(output, folder, workingFolder);
-}
-
 void refuseUnnamableForTheEngine(std::initializer_list<const QString*> paths) {
   for (const QString* path : paths) {
     if (!EnginePath(*path).encodable()) throw RuntimeFailure(EngineBinding::notHandedOver(*path));

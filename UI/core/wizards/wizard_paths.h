@@ -19,15 +19,6 @@ std::filesystem::path nativePath(const QString& path, const drives::DriveTable& 
 // The same, as a file name for Qt's file classes.
 QString nativeFileName(const QString& path, const drives::DriveTable& table);
 
-// The folder `nativeFolder` (absolute) as the windows speak of it: under the drive of `table`
-// whose root holds it most closely ("c:\home\ann", "d:\"), else native.
-QString drivePathOf(const std::filesystem::path& nativeFolder, const drives::DriveTable& table);
-
-// For a run's output typed as a relative path, which says nothing of its folder: where it was
-// written ("The output file out.enc was written to the folder c:\work, the program's working
-// folder."). "" for a path that names its folder.
-QString relativeOutputNote(const QString& output, const drives::DriveTable& table);
-
 // Raises RuntimeFailure when `output` is empty: "" names no file that a run could create.
 void refuseUnnamedOutput(const QString& output);
 

@@ -184,7 +184,7 @@ void frmRSA::buildConcerns() {
   chooser_ = std::make_unique<FileChooser>(FileChooser::Elements{drvlist, dirlist, filelist},
                                            dialogs_, [this] { cmdreset_Click(); });
   runner_ = std::make_unique<WindowWorkRunner>(*this);
-  keyTools_ = std::make_unique<KeyTools>(dialogs_, engine_, *runner_);
+  keyTools_ = std::make_unique<KeyTools>(dialogs_, engine_, *runner_, driveTable_);
   screenView_ = std::make_unique<WizardScreenView>(
       WizardScreenView::Elements{frameselfile, cmdgo, txtfile, framedecfile, cmdencstep2,
                                  cmdencstep3, cmddecstep2, cmddecstep3},
