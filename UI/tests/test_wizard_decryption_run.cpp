@@ -7,11 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "engine/engine_binding.h"
 #include "recording_engine.h"
@@ -512,6 +516,47 @@ class TestWizardDecryptionRun : public QObject {
     QCOMPARE(failureOf(files), expected);
     ::close(reader);
     QCOMPARE(recording_call_count(), 0);
+  }
+
+  // An output typed as a link that another user planted in a sticky folder that everyone may
+  // write to, leading to a file of the caller's: the run writes through it exactly where the
+  // kernel follows it for this process. Under fs.protected_symlinks=1 (Debian's setting) it fails
+  // before any work, naming the output, and the file the link leads to keeps what it held; with
+  // the setting off the link is followed. The link is another user's by lchown, which needs root,
+  // and the setting is the whole machine's, put back afterwards.
+  void outputThroughAnotherUsersLinkGoesWhereTheKernelFollows() {
+    if (::geteuid() != 0) QSKIP("a link of another user's needs root");
+    const QString setting = QStringLiteral("/proc/sys/fs/protected_symlinks");
+    const QByteArray before = readFile(setting);
+    const auto restore = qScopeGuard([&] { writeFile(setting, before); });
+    const QString shared = native("shared");
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QByteArray link = QFile::encodeName(shared + QStringLiteral("/planted.txt"));
+    QCOMPARE(::symlink(QFile::encodeName(native("precious.txt")).constData(), link.constData()), 0);
+    QCOMPARE(::lchown(link.constData(), 12345, 12345), 0);
+    for (const char* protectedLinks : {"1", "0"}) {
+      QFile written(setting);
+      if (!written.open(QIODevice::WriteOnly) || written.write(protectedLinks) != 1) {
+        QSKIP("fs.protected_symlinks cannot be set here");
+      }
+      written.close();
+      writeFile(native("precious.txt"), "precious");
+      DecryptionFiles files = filesFor("65+\r\n");
+      files.output = driveC(QFile::decodeName(link));
+      recording_reset();
+      const QString failure = failureOf(files);
+      if (protectedLinks == std::string_view("1")) {
+        QCOMPARE(failure, QStringLiteral("The output file %1 could not be created: %2")
+                              .arg(files.output, QString::fromLocal8Bit(std::strerror(EACCES))));
+        QCOMPARE(readFile(native("precious.txt")), QByteArray("precious"));
+        QCOMPARE(recording_call_count(), 0);
+      } else {
+        QCOMPARE(failure, QString());
+        QCOMPARE(readFile(native("precious.txt")), QByteArray("A\r\n\r\n"));
+      }
+      QVERIFY(QFileInfo(QFile::decodeName(link)).isSymLink());
+    }
   }
 
   void uncreatableOutputIsARunTimeFailure() {
