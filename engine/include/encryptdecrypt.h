@@ -103,10 +103,11 @@
  * same folder and put in place with MoveFileEx (replacing, written through), so a reader sees the
  * old file or the new one. Written key files end with a line feed alone (LF), as elsewhere; the
  * cipher file's line breaks are CR LF. Between calls the engine holds within a line a thread's
- * cipher file open, and, in place of inotify, a handle on each folder along the paths of the key
- * files it has read and of the cipher files of its runs, read for change notices
- * (ReadDirectoryChangesW) on one completion port while a watch needs it. Every handle the engine
- * holds lets others read, write, delete and rename, so that none keeps a file in its place.
+ * cipher files open, and, in place of inotify, a handle on each folder along the paths of the key
+ * files it has read and of the cipher files of its runs (within the bounds of "Held between
+ * calls"), read for change notices (ReadDirectoryChangesW) on one completion port while a watch
+ * needs it. Every handle the engine holds lets others read, write, delete and rename, so that
+ * none keeps a file in its place.
  *
  * Known limits. A writer that had a key file mapped for writing, with pages it had already
  * written, before the engine first read it may change those pages with no sign the engine sees, on
