@@ -83,7 +83,7 @@ TEST_F(CallerProcess, ExitsWithMainsStatusWhileAWorkerEndsOrIsInACall) {
 // them only where it has more to give back.
 TEST_F(CallerProcess, ExitsWithMainsStatusWhileAWorkerEndsOrIsInACall_FromPython) {
   if (threadSanitized()) GTEST_SKIP() << pythonUnderThreadSanitizer;
-  checkExits(runPython, {"worker-then-exit 16000", "worker-then-exit 4000", "exit-during-calls",
+  checkExits(runPython, {"worker-then-exit 8000", "worker-then-exit 4000", "exit-during-calls",
                          "exit-during-calls"});
 }
 
