@@ -4,6 +4,7 @@
 // engine. What a flow shows, and in which order, is one log.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "support/textbook_key.h"
 #include "wizards/decryption_flow.h"
 #include "wizards/encryption_flow.h"
+#include "wizards/wizard_paths.h"
 #include "wizards/wizard_window.h"
 
 namespace {
@@ -407,6 +409,35 @@ class TestFlows : public QObject {
       QCOMPARE(describe(last), box);
       QCOMPARE(last.informative, cause);
     }
+  }
+
+  // The engine names the files as it was handed them, "/" for "\\"; the box names them as they
+  // were chosen and typed, each once.
+  void causeNamesTheFilesAsChosenAndTyped_data() {
+    QTest::addColumn<QString>("wizard");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("encryption") << "encryption"
+                                << "encryptmsg" << 1;
+    QTest::newRow("decryption, a token not below n") << "decryption"
+                                                     << "decryptmsg" << 256;
+  }
+  void causeNamesTheFilesAsChosenAndTyped() {
+    QFETCH(QString, wizard);
+    QFETCH(QString, entry);
+    QFETCH(int, answer);
+    const QString output = folder_.filePath(QStringLiteral("out\\mixed/out.txt"));
+    QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("out/mixed")));
+    const QString said = QStringLiteral("The n file \"%1\" and the output \"%2\" disagree.");
+    recording_reset();
+    recording_answer_always(entry.toLatin1().constData(), static_cast<int16_t>(answer));
+    recording_describe_failure(
+        said.arg(forEngine("n.txt"), enginePath(output)).toUtf8().constData());
+    dialogs_.script.clear();
+    chooseFiles(wizard, output);
+    runAllSteps(wizard);
+    window_.reset();
+    QCOMPARE(dialogs_.script.messages().constLast().informative, said.arg(typed("n.txt"), output));
   }
 
   // A run during which the program ends (its window closed) says nothing more and goes nowhere.

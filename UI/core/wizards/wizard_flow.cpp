@@ -14,8 +14,13 @@
 
 void WizardFlow::ScreenFirst::showMessage(const QString& text, const QString& title,
                                           MessageIcon icon, const QString& informative) {
+  // The engine quotes each path it names.
+  QString cause = informative;
+  for (const auto& [handed, spelled] : spellings_) {
+    cause.replace(u'"' + handed + u'"', u'"' + spelled + u'"');
+  }
   parts_.window.showScreen();
-  parts_.dialogs.showMessage(text, title, icon, informative);
+  parts_.dialogs.showMessage(text, title, icon, cause);
 }
 
 QString WizardFlow::ScreenFirst::askText(const QString& prompt, const QString& title) {
@@ -24,7 +29,7 @@ QString WizardFlow::ScreenFirst::askText(const QString& prompt, const QString& t
 }
 
 WizardFlow::WizardFlow(const WizardParts& parts, NextSteps& next, WizardTexts texts)
-    : parts_(parts), next_(next), texts_(std::move(texts)), dialogs_(parts_) {}
+    : parts_(parts), next_(next), texts_(std::move(texts)), dialogs_(parts_, spellings_) {}
 
 void WizardFlow::step(short step) {
   // Cancel is no failure: the user asked for it, and is told under the wizard's own title.
@@ -37,6 +42,7 @@ void WizardFlow::step(short step) {
     }
   });
   if (cancelled) dialogs_.showMessage(*cancelled, texts_.progressTitle, MessageIcon::information);
+  spellings_.clear();
   if (failed || cancelled) parts_.window.reset();
   parts_.window.showScreen();
 }
@@ -85,6 +91,9 @@ void WizardFlow::runStep3() {
   next_.step3 = false;
   const std::optional<QString> output = askOutput();
   if (!output) return;
+  spellings_ = {{enginePath(paths_.keyfile), paths_.keyfile},
+                {enginePath(paths_.nfile), paths_.nfile},
+                {enginePath(*output), *output}};
   paths_.keyfile = enginePath(paths_.keyfile);
   paths_.nfile = enginePath(paths_.nfile);
   const std::optional<RunOutcome> outcome = run(*output);

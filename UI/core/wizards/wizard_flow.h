@@ -4,10 +4,12 @@
 // file, asks for the output path and runs through the runner of long work. What differs between
 // the two wizards is their texts, their output rule and their run.
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "dialogs/dialogs.h"
 #include "drives/drive_table.h"
@@ -91,10 +93,15 @@ class WizardFlow {
   void showDecryptedOutput(const QByteArray& written);
 
  private:
-  // Boxes and prompts of the flow, each after the window has shown the screen as it is.
+  // The paths of step 3's run as the engine was handed them and as the user chose or typed them.
+  using Spellings = QList<std::pair<QString, QString>>;
+
+  // Boxes and prompts of the flow, each after the window has shown the screen as it is; a cause
+  // under a box names the run's files as the user chose or typed them, not in the engine's form.
   class ScreenFirst : public Dialogs {
    public:
-    explicit ScreenFirst(const WizardParts& parts) : parts_(parts) {}
+    ScreenFirst(const WizardParts& parts, const Spellings& spellings)
+        : parts_(parts), spellings_(spellings) {}
     using Dialogs::showMessage;
     void showMessage(const QString& text, const QString& title, MessageIcon icon,
                      const QString& informative) override;
@@ -102,6 +109,7 @@ class WizardFlow {
 
    private:
     const WizardParts& parts_;
+    const Spellings& spellings_;
   };
 
   void takeStep(short step);
@@ -120,5 +128,6 @@ class WizardFlow {
   WizardPaths paths_;
   NextSteps& next_;
   WizardTexts texts_;
+  Spellings spellings_;
   ScreenFirst dialogs_;
 };
