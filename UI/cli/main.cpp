@@ -13,9 +13,8 @@
 #include "engine/engine_binding.h"
 #include "filechooser/drive_table_source.h"
 #include "os/libraries/shared_libraries.h"
+#include "os/terminal/terminal.h"
 #include "session/terminal_runner.h"
-#include "terminal/standard_streams.h"
-#include "terminal/stop_request.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ void print(std::FILE* stream, const QString& text) {
 
 int main(int argc, char* argv[]) {
   engine::restrictLibrarySearch();
-  catchStopSignals();
+  engine::catchStopSignals();
   const QCoreApplication application(argc, argv);
   ParsedCommand command;
   try {
@@ -50,7 +49,8 @@ int main(int argc, char* argv[]) {
       break;
   }
   EngineBinding engine(QStringLiteral("encryptdecrypt"), QCoreApplication::applicationDirPath());
-  TerminalRunner runner(command.command, standardErrorIsTerminal() && !command.quiet, engine);
+  TerminalRunner runner(command.command, engine::standardErrorIsTerminal() && !command.quiet,
+                        engine);
   CommandContext context{engine, machineDriveSource()->read(), runner};
   const int exitCode = runCommand(context, command);
   return exitCode;

@@ -18,7 +18,7 @@
 #include "filechooser/drive_list.h"
 #include "filechooser/file_list.h"
 #include "filechooser/folder_list.h"
-#include "filechooser/mount_table_source.h"
+#include "filechooser/machine_drive_source.h"
 #include "mainwindow/frmRSA.h"
 #include "support/chooser.h"
 #include "support/own_mount_table.h"
@@ -248,7 +248,7 @@ void TestDriveList::theMountTableAnnouncesARealMount() {
   const QTemporaryDir folder;
   QVERIFY(folder.isValid() && QDir(folder.path()).mkpath(QStringLiteral("vol")));
   const QString volumePath = folder.filePath(QStringLiteral("vol"));
-  MountTableSource machine({folder.path().toStdString()});
+  MachineDriveSource machine({folder.path().toStdString()});
   closeWindow();
   openWindow(*engine_, machine, Showing::notShown);
   QCOMPARE(ui().drvlist->findText(QStringLiteral(" [vol]"), Qt::MatchEndsWith), -1);

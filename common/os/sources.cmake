@@ -3,9 +3,10 @@
 # the implementations' own). The library and the fuzz targets' instrumented copy build from this
 # list.
 set(OS_SOURCES
-  # POSIX threads' keys on both systems: Windows has them from the C runtime (see the file).
+  # Both systems: the watcher's own bookkeeping, and POSIX threads' keys, which Windows has from
+  # the C runtime (see the file).
   ${CMAKE_CURRENT_LIST_DIR}/src/notices/path_watcher.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/threads/thread_values.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/processes/thread_values.cpp
 )
 if(WIN32)
   list(APPEND OS_SOURCES
@@ -14,12 +15,11 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_status_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/folder_entries_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/output_file_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/files/working_folder_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/libraries/shared_libraries_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/local_file_systems_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/windows_watches.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/processes/processes_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/random/system_random_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/terminal/terminal_windows.cpp
   )
 else()
   list(APPEND OS_SOURCES
@@ -28,11 +28,10 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/src/files/file_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/folder_entries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/files/output_file.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/files/working_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/libraries/shared_libraries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/local_file_systems.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/notices/inotify_watches.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/processes/processes.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/random/system_random.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/terminal/terminal.cpp
   )
 endif()

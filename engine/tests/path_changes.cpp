@@ -60,4 +60,24 @@ void expectBreaksAsListed(
   }
 }
 
+std::vector<UnwatchedPath> pathsNoSystemWatches(const fs::path& folder) {
+  return {
+      {"relative", "a/b/file.txt", false},
+      {"through ..", (folder / "a/b/../b/file.txt").string(), false},
+      {"a file where a folder should be", (folder / "a/b/file.txt/x").string(), false},
+      {"a missing file", (folder / "a/b/missing.txt").string(), true},
+      {"a missing folder", (folder / "a/missing/file.txt").string(), true},
+  };
+}
+
+void expectUnwatched(PathWatcher& watcher, const std::vector<UnwatchedPath>& paths,
+                     const fs::path& folder) {
+  for (const UnwatchedPath& test : paths) {
+    const PathWatch watch = watcher.watch(test.path, WatchedFor::contents);
+    EXPECT_FALSE(watch.intact()) << test.name;
+    EXPECT_EQ(watch.worthArming(), test.worthArming) << test.name;
+  }
+  EXPECT_TRUE(watcher.watch((folder / "a/./b//file.txt").string(), WatchedFor::contents).intact());
+}
+
 }  // namespace engine::testing

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "os/notices/path_watcher.h"
@@ -27,5 +28,21 @@ std::vector<PathChange> changesEverySystemTells();
 void expectBreaksAsListed(
     PathWatcher& watcher, const std::vector<PathChange>& changes,
     const std::function<void(PathWatch& watch, const std::filesystem::path& scene)>& after);
+
+// A path that is not watched, and whether a later stat may find it worth a watch.
+struct UnwatchedPath {
+  const char* name;
+  std::string path;
+  bool worthArming;
+};
+
+// The paths in `folder`'s scene (a/b/file.txt) that no system watches, as neither exact nor
+// absolute.
+std::vector<UnwatchedPath> pathsNoSystemWatches(const std::filesystem::path& folder);
+
+// Each of `paths` unwatched by `watcher`, and the scene's file, named in another spelling of the
+// same folders, watched.
+void expectUnwatched(PathWatcher& watcher, const std::vector<UnwatchedPath>& paths,
+                     const std::filesystem::path& folder);
 
 }  // namespace engine::testing

@@ -65,26 +65,10 @@ TEST_F(PathWatchTest, BreaksOnlyForChangesThatConcernThePath) {
 TEST_F(PathWatchTest, LeavesAPathUnwatchedWhereNoticesWouldNotBeExact) {
   fs::create_directory_symlink(folder / "a", folder / "link");
   fs::create_symlink(file(), folder / "a/b/link.txt");
-  struct Case {
-    const char* name;
-    std::string path;
-    bool worthArming;
-  };
-  const Case cases[] = {
-      {"relative", "a/b/file.txt", false},
-      {"through ..", (folder / "a/b/../b/file.txt").string(), false},
-      {"a folder that is a link", (folder / "link/b/file.txt").string(), false},
-      {"a file that is a link", (folder / "a/b/link.txt").string(), false},
-      {"a file where a folder should be", (folder / "a/b/file.txt/x").string(), false},
-      {"a missing file", (folder / "a/b/missing.txt").string(), true},
-      {"a missing folder", (folder / "a/missing/file.txt").string(), true},
-  };
-  for (const Case& test : cases) {
-    const PathWatch watch = watcher.watch(test.path, WatchedFor::contents);
-    EXPECT_FALSE(watch.intact()) << test.name;
-    EXPECT_EQ(watch.worthArming(), test.worthArming) << test.name;
-  }
-  EXPECT_TRUE(watcher.watch(folder / "a/./b//file.txt", WatchedFor::contents).intact());
+  std::vector<testing::UnwatchedPath> paths = testing::pathsNoSystemWatches(folder.path());
+  paths.push_back({"a folder that is a link", (folder / "link/b/file.txt").string(), false});
+  paths.push_back({"a file that is a link", (folder / "a/b/link.txt").string(), false});
+  testing::expectUnwatched(watcher, paths, folder.path());
 }
 
 TEST_F(PathWatchTest, LeavesEveryPathUnwatchedWithoutNoticesOrATrustedFileSystem) {

@@ -36,25 +36,8 @@ TEST(WindowsPathWatch, LeavesAPathUnwatchedWhereNoticesWouldNotBeExact) {
   TemporaryFolder folder;
   fs::create_directories(folder / "a/b");
   writeFile(folder / "a/b/file.txt", "17\n");
-  struct Case {
-    const char* name;
-    std::string path;
-    bool worthArming;
-  };
-  const Case cases[] = {
-      {"relative", "a/b/file.txt", false},
-      {"through ..", (folder / "a/b/../b/file.txt").string(), false},
-      {"a file where a folder should be", (folder / "a/b/file.txt/x").string(), false},
-      {"a missing file", (folder / "a/b/missing.txt").string(), true},
-      {"a missing folder", (folder / "a/missing/file.txt").string(), true},
-  };
   PathWatcher watcher{openChangeNotices()};
-  for (const Case& test : cases) {
-    const PathWatch watch = watcher.watch(test.path, WatchedFor::contents);
-    EXPECT_FALSE(watch.intact()) << test.name;
-    EXPECT_EQ(watch.worthArming(), test.worthArming) << test.name;
-  }
-  EXPECT_TRUE(watcher.watch((folder / "a/./b//file.txt").string(), WatchedFor::contents).intact());
+  testing::expectUnwatched(watcher, testing::pathsNoSystemWatches(folder.path()), folder.path());
   PathWatcher withoutNotices{SystemFile()};
   const PathWatch unwatched =
       withoutNotices.watch((folder / "a/b/file.txt").string(), WatchedFor::contents);

@@ -6,7 +6,7 @@
 #include "commands/file_commands.h"
 #include "commands/key_commands.h"
 #include "commands/key_set.h"
-#include "terminal/stop_request.h"
+#include "os/terminal/terminal.h"
 
 namespace {
 
@@ -47,5 +47,5 @@ int runCommand(CommandContext& context, const ParsedCommand& command) {
     printFailure(command.command, QString::fromLocal8Bit(failure.what()));
   }
   // A stopped run ends in its error trap, as Cancel ends it in the window.
-  return stopRequested() ? stopExitCode() : 1;
+  return engine::stopRequested() ? engine::stopExitCode() : 1;
 }

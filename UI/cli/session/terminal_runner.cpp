@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/engine_binding.h"
-#include "terminal/stop_request.h"
+#include "os/terminal/terminal.h"
 #include "terminal/terminal_progress.h"
 
 namespace {
@@ -65,7 +65,7 @@ bool TerminalRunner::run(const LongWork& description,
     }
     const ProgressSink::Figures figures = sink.figures();
     progress.report(figures.done, figures.total);
-    if (!stopRequested()) continue;
+    if (!engine::stopRequested()) continue;
     if (description.stopping == Stopping::notCancellable) {
       progress.erase();
       endOnStop(description);
@@ -109,5 +109,5 @@ void TerminalRunner::endOnStop(const LongWork& description) {
                qPrintable(description.what));
   std::fflush(stdout);
   std::fflush(stderr);
-  std::_Exit(stopExitCode());
+  std::_Exit(engine::stopExitCode());
 }

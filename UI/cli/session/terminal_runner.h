@@ -1,7 +1,7 @@
 #pragma once
 // The runner of long work on a terminal: the work runs on a worker thread while the program's
 // thread draws its progress line (terminal/terminal_progress.h) and watches for a stop request
-// (terminal/stop_request.h). A stop asks cancellable work to stop, as the window's Cancel does.
+// (os/terminal/terminal.h). A stop asks cancellable work to stop, as the window's Cancel does.
 // Work that cannot stop part way (calcn, calcdfrome) is not waited for: the program runs its
 // cleanup, says that it stopped and ends at once, while the engine is still computing. The
 // engine writes each file whole and renames it into place, so nothing half-written is left.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "failures/runtime_failure.h"
-#include "terminal/standard_streams.h"
+#include "os/terminal/terminal.h"
 
 QString TerminalWindow::chosenFile() {
   return chosen_.isEmpty() ? QString() : chosen_.takeFirst();
@@ -15,7 +15,7 @@ void TerminalWindow::showScreen() {
   if (!textToStandardOutput_ || textWritten_ || !screen_.decryptedTextShown) return;
   textWritten_ = true;
   const QByteArray& bytes = screen_.decryptedOutput;
-  makeStandardOutputBinary();
+  engine::makeStandardOutputBinary();
   if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
           static_cast<size_t>(bytes.size()) ||
       std::fflush(stdout) != 0) {

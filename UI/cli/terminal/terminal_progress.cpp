@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include <utility>
-#include "terminal/standard_streams.h"
+#include "os/terminal/terminal.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void TerminalProgress::draw() {
                             : QStringLiteral(", elapsed %1").arg(durationText(elapsed));
   // A line that wraps cannot be redrawn in place: on a narrow terminal the elapsed time goes
   // first, then the figures, then what still does not fit.
-  const qsizetype width = terminalColumns() - 1;
+  const qsizetype width = engine::terminalColumns() - 1;
   QString line = what_ + measure + figures + time;
   if (line.size() > width && !left) line = what_ + measure + figures;
   if (line.size() > width) line = what_ + measure + time;

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "failures/runtime_failure.h"
-#include "filechooser/marked_hidden.h"
+#include "os/files/folder_entries.h"
 
 namespace chooser {
 
@@ -97,9 +97,9 @@ QStringList visibleEntries(const std::filesystem::path& folder, EntryKind kind) 
     // A symbolic link counts as what it points to.
     const auto status = entries->status(statusError);
     if (statusError) continue;
-    const bool wanted = kind == EntryKind::folders
-                            ? std::filesystem::is_directory(status)
-                            : std::filesystem::is_regular_file(status) && !markedHidden(*entries);
+    const bool wanted = kind == EntryKind::folders ? std::filesystem::is_directory(status)
+                                                   : std::filesystem::is_regular_file(status) &&
+                                                         !engine::markedHidden(*entries);
     if (wanted) names << name;
   }
   std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {

@@ -112,6 +112,10 @@ DriveTable readDrives(const MountTableFile& file, const std::vector<std::string>
   return drivesOfMounts(parseMountInfo(file.read()), folders, floppy);
 }
 
+bool isDriveChangeMessage(const void*) {
+  return false;
+}
+
 SystemDrives::SystemDrives(std::vector<std::string> folders, const std::filesystem::path& mountInfo)
     : folders_(std::move(folders)), file_(mountInfo) {}
 

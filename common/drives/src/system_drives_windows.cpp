@@ -1,8 +1,11 @@
 #include <windows.h>
+// windows.h first: dbt.h needs its types.
+#include <dbt.h>
 
 #include <string>
 
 #include "drives/drive_table.h"
+#include "drives/system_drives.h"
 #include "drives/text_paths.h"
 
 namespace drives {
@@ -49,6 +52,16 @@ DriveTable DriveTable::system() {
     if ((present >> index) & 1) drives.push_back(driveWithLetter(static_cast<char>('a' + index)));
   }
   return DriveTable(std::move(drives));
+}
+
+DriveTable readDrives(const MountTableFile&, const std::vector<std::string>&) {
+  return DriveTable::system();
+}
+
+bool isDriveChangeMessage(const void* message) {
+  const MSG* msg = static_cast<const MSG*>(message);
+  return msg->message == WM_DEVICECHANGE &&
+         (msg->wParam == DBT_DEVICEARRIVAL || msg->wParam == DBT_DEVICEREMOVECOMPLETE);
 }
 
 // Paths are native on Windows: drive letters are the system's own, and "\" and "/" both separate

@@ -4,7 +4,7 @@
 
 #include "drives/drive_table.h"
 #include "drives/text_paths.h"
-#include "os/files/working_folder.h"
+#include "os/files/folder_entries.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "os/random/system_random.h"
+#include "os/processes/processes.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include "cipherfile/cipher_file_appender.h"
 #include "keyfiles/key_file_cache.h"
 #include "os/notices/path_watcher.h"
-#include "os/threads/thread_values.h"
+#include "os/processes/thread_values.h"
 #include "paths/native_paths.h"
 #include "rsa/decryption.h"
 #include "rsa/encryption.h"

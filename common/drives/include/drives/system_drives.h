@@ -35,8 +35,15 @@ char preferredLetter(std::string_view mountPoint);
 DriveTable drivesOfMounts(const std::vector<Mount>& mounts, const std::vector<std::string>& folders,
                           bool floppyDevice);
 
-// The drives of the table in `file` as it is now.
+// The drives of the table in `file` as it is now. Windows keeps no table of mounts: there they
+// are the system's own drives as it lists them now.
 DriveTable readDrives(const MountTableFile& file, const std::vector<std::string>& folders);
+
+// Whether the window system's message `message` (a Windows MSG) tells that a drive came or went:
+// a disk inserted or taken out, a stick plugged in or pulled, a network drive mapped. Windows
+// tells every top-level window so; on POSIX systems the mount table tells instead, and no message
+// does.
+bool isDriveChangeMessage(const void* message);
 
 // The drives of this machine, read again only when the kernel reports that the mount table has
 // changed. Safe to use from several threads.

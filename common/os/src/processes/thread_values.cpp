@@ -1,4 +1,4 @@
-#include "os/threads/thread_values.h"
+#include "os/processes/thread_values.h"
 
 // POSIX threads' keys; on Windows those of the C runtime's POSIX threads (winpthreads), which run
 // the destructors when any thread ends, whatever made it.

@@ -1,6 +1,11 @@
-#include "terminal/stop_request.h"
+#include "os/terminal/terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <csignal>
+
+namespace engine {
 
 namespace {
 
@@ -11,6 +16,18 @@ extern "C" void askToStop(int signal) {
 }
 
 }  // namespace
+
+bool standardErrorIsTerminal() {
+  return isatty(STDERR_FILENO) == 1;
+}
+
+int terminalColumns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 80;
+  return size.ws_col;
+}
+
+void makeStandardOutputBinary() {}
 
 void catchStopSignals() {
   struct sigaction action {};
@@ -29,3 +46,5 @@ bool stopRequested() {
 int stopExitCode() {
   return 128 + static_cast<int>(stopSignal);
 }
+
+}  // namespace engine
