@@ -1,0 +1,2 @@
+// Tests drive the system themselves.
+#include <sys/stat.h>
