@@ -39,7 +39,7 @@ enum class EntryKind { folders, files };
 
 // The names of the folders or of the regular files in `folder`, sorted as Windows sorts them
 // (letter case ignored). Names beginning with "." are left out, and so are files the system marks
-// hidden (filechooser/marked_hidden.h).
+// hidden (os/files/folder_entries.h).
 // RuntimeFailure when the folder cannot be read.
 QStringList visibleEntries(const std::filesystem::path& folder, EntryKind kind);
 
