@@ -5,10 +5,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <numeric>
-#include <thread>
 
 namespace engine {
 
@@ -20,7 +17,7 @@ bool processIsRunning(std::uint64_t id) {
   return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
 }
 
-std::vector<int> allowedCpus() {
+std::vector<int> cpusInAffinityMask() {
   std::vector<int> cpus;
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
@@ -28,10 +25,6 @@ std::vector<int> allowedCpus() {
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
       if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
     }
-  }
-  if (cpus.empty()) {
-    cpus.resize(std::max(std::thread::hardware_concurrency(), 1U));
-    std::iota(cpus.begin(), cpus.end(), 0);
   }
   return cpus;
 }

@@ -3,8 +3,6 @@
 #include <bcrypt.h>
 
 #include <algorithm>
-#include <numeric>
-#include <thread>
 
 #include "os/processes/processes.h"
 
@@ -22,7 +20,7 @@ bool processIsRunning(std::uint64_t id) {
   return running;
 }
 
-std::vector<int> allowedCpus() {
+std::vector<int> cpusInAffinityMask() {
   std::vector<int> cpus;
   DWORD_PTR process = 0;
   DWORD_PTR system = 0;
@@ -30,10 +28,6 @@ std::vector<int> allowedCpus() {
     for (int cpu = 0; cpu < static_cast<int>(8 * sizeof process); ++cpu) {
       if ((process >> cpu) & 1) cpus.push_back(cpu);
     }
-  }
-  if (cpus.empty()) {
-    cpus.resize(std::max(std::thread::hardware_concurrency(), 1U));
-    std::iota(cpus.begin(), cpus.end(), 0);
   }
   return cpus;
 }
