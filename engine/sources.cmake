@@ -44,7 +44,7 @@ set(ENGINE_EXPORT_SOURCES
 )
 # The tests of the engine's own behaviour, built for every system; on POSIX systems also those that
 # reach for POSIX mechanisms (mounts, inotify, mappings, the ELF export table, process limits,
-# wrapped calls), and on Windows those of its own change notices.
+# wrapped calls), and on Windows those of its own change notices and of names in its code page.
 set(ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/drive_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/encrypt_decrypt_test.cpp
@@ -62,6 +62,7 @@ set(ENGINE_TEST_SOURCES
 )
 if(WIN32)
   list(APPEND ENGINE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ansi_code_page_names_windows_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/path_watcher_windows_test.cpp
   )
 else()

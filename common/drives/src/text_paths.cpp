@@ -10,4 +10,8 @@ std::string systemTextOfPath(const std::filesystem::path& path) {
   return path.native();
 }
 
+std::string whyNoFileIsNamed(std::string_view) {
+  return {};
+}
+
 }  // namespace drives

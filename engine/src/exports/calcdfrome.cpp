@@ -20,9 +20,9 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL calcdfrome(const char*
     const auto ePath = engine::nativePathOf(efile);
     const auto dPath = engine::nativePathOf(dfile);
     if (!pqPath || !ePath || !dPath) {
-      return engine::failWith(
-          ENCRYPTDECRYPT_FAILED,
-          engine::unnamedFileFailure({{"p,q file", pqfile}, {"e file", efile}, {"d file", dfile}}));
+      return engine::failWith(ENCRYPTDECRYPT_FAILED,
+                              engine::unusableNameFailure(
+                                  {{"p,q file", pqfile}, {"e file", efile}, {"d file", dfile}}));
     }
     // Written over one of its inputs, the p,q file or the e file would be lost.
     for (const auto& [input, role] :

@@ -19,7 +19,7 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL calcn(const char* pqfi
     if (!pqPath || !nPath) {
       return engine::failWith(
           ENCRYPTDECRYPT_FAILED,
-          engine::unnamedFileFailure({{"p,q file", pqfile}, {"n file", nfile}}));
+          engine::unusableNameFailure({{"p,q file", pqfile}, {"n file", nfile}}));
     }
     // Written over its own input, the p,q file would be lost.
     if (engine::sameFileAt(nPath->c_str(), pqPath->c_str())) {

@@ -13,7 +13,7 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL decryptmsg(const char*
     const auto paths = state.paths().of<2>({dfile, nfile});
     if (!paths) {
       return engine::failWith(ENCRYPTDECRYPT_KEY_UNREADABLE,
-                              engine::unnamedFileFailure({{"d file", dfile}, {"n file", nfile}}));
+                              engine::unusableNameFailure({{"d file", dfile}, {"n file", nfile}}));
     }
     std::string dWhyNot;
     std::string nWhyNot;

@@ -15,7 +15,7 @@ extern "C" ENCRYPTDECRYPT_API int16_t ENCRYPTDECRYPT_CALL encryptmsg(int16_t cod
     if (!paths) {
       return engine::failWith(
           ENCRYPTDECRYPT_FAILED,
-          engine::unnamedFileFailure(
+          engine::unusableNameFailure(
               {{"e file", efile}, {"n file", nfile}, {"cipher file", cipherfile}}));
     }
     const auto& [ePath, nPath, cipherPath] = *paths;

@@ -1,5 +1,7 @@
 #include "failures/key_file_failures.h"
 
+#include "drives/text_paths.h"
+
 #include "failures/failure_description.h"
 #include "failures/shown_number.h"
 
@@ -29,9 +31,11 @@ bool describeBelow(const LoadedKeyFile& loaded, std::string_view name, int least
 
 }  // namespace
 
-std::string unnamedFileFailure(std::initializer_list<NamedFile> files) {
+std::string unusableNameFailure(std::initializer_list<NamedFile> files) {
   for (const NamedFile& file : files) {
     if (file.spelt == nullptr) return fileFailure(file.role, nullptr, {});
+    const std::string why = drives::whyNoFileIsNamed(file.spelt);
+    if (!why.empty()) return fileFailure(file.role, file.spelt, why);
   }
   return {};
 }

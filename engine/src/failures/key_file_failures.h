@@ -1,7 +1,7 @@
 #pragma once
-// The descriptions of the failures that the entry points share: a file not named, a key file that
-// cannot serve, and a key that cannot encrypt or decrypt. Each names the file by its role and as
-// the caller spelt it.
+// The descriptions of the failures that the entry points share: a file not named or named so that
+// it can be no file, a key file that cannot serve, and a key that cannot encrypt or decrypt. Each
+// names the file by its role and as the caller spelt it.
 
 #include <cstddef>
 #include <initializer_list>
@@ -17,8 +17,9 @@ struct NamedFile {
   const char* spelt;      // the entry point's argument; may be null
 };
 
-// "No e file was named." for the first of `files` that is null.
-std::string unnamedFileFailure(std::initializer_list<NamedFile> files);
+// For the first of `files` that is null, "No e file was named."; for the first whose name can be no
+// file's (see drives::whyNoFileIsNamed), why; "" where every one may name a file.
+std::string unusableNameFailure(std::initializer_list<NamedFile> files);
 
 // A key file as a call loaded it: its numbers, or null with why they could not be had (the
 // words that follow its name, from the key file cache or reader).

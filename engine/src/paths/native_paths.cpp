@@ -15,8 +15,12 @@ constexpr std::size_t capacity = 8;
 
 }  // namespace
 
+bool namesAFile(const char* argument) {
+  return argument != nullptr && drives::whyNoFileIsNamed(argument).empty();
+}
+
 std::optional<std::string> nativePathOf(const char* argument) {
-  if (argument == nullptr) return std::nullopt;
+  if (!namesAFile(argument)) return std::nullopt;
   return drives::systemTextOfPath(drives::resolveOnSystem(argument));
 }
 

@@ -19,8 +19,13 @@
 
 namespace engine {
 
-// nullopt for a null pointer, which is a failure of the call rather than a crash.
+// nullopt for a null pointer, which is a failure of the call rather than a crash, and for a name
+// that can be no file's (see drives::whyNoFileIsNamed), which is refused before any file is
+// looked at.
 std::optional<std::string> nativePathOf(const char* argument);
+
+// Whether `argument` may name a file: not null, and not a name that can be no file's.
+bool namesAFile(const char* argument);
 
 // The same mapping for the calls made once per character or token, which name the same few files
 // on every call of a run: each mapping is kept, and checked at each use against only what can
@@ -35,7 +40,7 @@ class NativePaths {
   // are mapped afresh at each use and relative paths stay relative. It must outlive this.
   explicit NativePaths(PathWatcher* watcher = nullptr) : watcher_(watcher) {}
 
-  // nullopt when any argument is a null pointer.
+  // nullopt when any argument is a null pointer or a name that can be no file's.
   template <std::size_t count>
   std::optional<std::array<std::string, count>> of(
       const std::array<const char*, count>& arguments) {
@@ -43,7 +48,7 @@ class NativePaths {
     std::lock_guard lock(mutex_);
     Checks checks;
     for (std::size_t index = 0; index < count; ++index) {
-      if (arguments[index] == nullptr) return std::nullopt;
+      if (!namesAFile(arguments[index])) return std::nullopt;
       natives[index] = nativeOf(arguments[index], checks);
     }
     return natives;

@@ -6,6 +6,7 @@
 
 #include "drives/text_paths.h"
 #include "failures/failure_description.h"
+#include "failures/key_file_failures.h"
 #include "keyfiles/key_file_writer.h"
 #include "os/errors/system_error_text.h"
 #include "os/files/file_access.h"
@@ -36,7 +37,9 @@ PrimeFileOutcome writePrimeFile(std::int16_t bits, const char* primefile,
                         ": a prime has at least 2 bits.");
   }
   const auto text = nativePathOf(primefile);
-  if (!text) return failWith(PrimeFileOutcome::failed, fileFailure("prime file", nullptr, {}));
+  if (!text) {
+    return failWith(PrimeFileOutcome::failed, unusableNameFailure({{"prime file", primefile}}));
+  }
   const std::filesystem::path path = drives::pathOfSystemText(*text);
   if (!folderTakesNewFiles(path)) {
     return failWith(PrimeFileOutcome::failed,

@@ -2,7 +2,8 @@
 // loaded by its file name, each entry point found by its exported name, called with the standard
 // Windows calling convention, 16-bit integers by value and 8-bit strings. It works through the
 // textbook key (p = 61, q = 53, e = 17) in a folder of its own, then again with folder and file
-// names outside ASCII in the ANSI code page, and prints what every call gave, then
+// names outside ASCII in the ANSI code page; asks why calls failed, a name outside the code page
+// among them, and prints what every call gave, then
 // "dll client: all checks passed" or how many checks failed.
 //   dll_client FOLDER
 #include <windows.h>
@@ -25,6 +26,8 @@ using Decryptmsg = int16_t(WINAPI*)(const char*, const char*, const char*);
 using Calcn = int16_t(WINAPI*)(const char*, const char*);
 using Calcdfrome = int16_t(WINAPI*)(const char*, const char*, const char*);
 using Findprime = int16_t(WINAPI*)(int16_t, const char*);
+using Lastfailure = int16_t(WINAPI*)(char*, int16_t);
+using Engineversion = int16_t(WINAPI*)();
 
 int failures = 0;
 
@@ -271,6 +274,44 @@ void runNamesOutsideAscii(const EntryPoints& engine, const std::string& parent) 
         "beside the folder no other name outside ASCII, found " + printable(outsideAscii));
 }
 
+// The two extras, found by name as a caller that loads the library finds them: the version, and
+// the description of a failure, of a success, and of a name outside the ANSI code page as a
+// caller's conversion to the code page leaves it ("?").
+void runExtras(HMODULE library, const EntryPoints& engine, const std::string& folder) {
+  const auto lastfailure = entryPoint<Lastfailure>(library, "lastfailure");
+  const auto engineversion = entryPoint<Engineversion>(library, "engineversion");
+  if (failures != 0) return;
+  const auto description = [lastfailure] {
+    char text[1024];
+    lastfailure(text, sizeof text);
+    return std::string(text);
+  };
+  check(engineversion() >= 256, "engineversion gives " + std::to_string(engineversion()));
+
+  const std::string pq = folder + "\\pq.txt", missing = folder + "\\missing.txt";
+  check(engine.calcn(missing.c_str(), (folder + "\\n-out.txt").c_str()) != 0 &&
+            description().find("\"" + missing + "\" cannot be read: ") != std::string::npos,
+        "lastfailure names the missing p,q file and why: \"" + description() + "\"");
+  check(engine.calcn(pq.c_str(), (folder + "\\n-out.txt").c_str()) == 0 &&
+            lastfailure(nullptr, 0) == 0,
+        "after a success lastfailure gives \"\"");
+
+  const std::wstring outside = wideOf(folder) + L"\\\u0394elta\\n.txt";
+  BOOL lacking = FALSE;
+  char spelt[MAX_PATH * 2] = {};
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, outside.c_str(), -1, spelt, sizeof spelt,
+                      nullptr, &lacking);
+  check(lacking != FALSE,
+        "the ANSI code page lacks \"\u0394\", turned into \"" + std::string(spelt) + "\"");
+  const std::set<std::wstring> before = namesIn(wideOf(folder));
+  check(engine.calcn(pq.c_str(), spelt) != 0 &&
+            description().find("\"" + std::string(spelt) + "\" has \"?\" in its name") !=
+                std::string::npos &&
+            description().find("ANSI code page") != std::string::npos,
+        "a name outside the ANSI code page is refused, saying so: \"" + description() + "\"");
+  check(namesIn(wideOf(folder)) == before, "and nothing is made for it");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,6 +327,7 @@ int main(int argc, char** argv) {
   if (engine) {
     runTextbookKey(*engine, argv[1]);
     runNamesOutsideAscii(*engine, argv[1]);
+    runExtras(library, *engine, argv[1]);
   }
   if (failures == 0) {
     std::printf("dll client: all checks passed\n");
