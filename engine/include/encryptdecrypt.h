@@ -95,19 +95,25 @@
  * C), and "\" and "/" both separate folders. Paths are taken in the ANSI code page (what
  * CP_ACP names, Windows-1252 in Western Europe) and converted to UTF-16 for the system's wide
  * calls. A name with a character outside that code page cannot reach the engine: the caller's
- * conversion turns it into another character ("?", which no file name holds, or a look-alike that
- * names another file), so such a call fails or finds the wrong file; a caller with such names
- * refuses them before the call. d files and primes are created with an access list that gives
- * their owner (the user the process runs as) full access and nobody else any, none inherited
- * from the folder; n files take the folder's. Key files are written whole to a new file in the
- * same folder and put in place with MoveFileEx (replacing, written through), so a reader sees the
- * old file or the new one. Written key files end with a line feed alone (LF), as elsewhere; the
- * cipher file's line breaks are CR LF. Between calls the engine holds within a line a thread's
- * cipher files open, and, in place of inotify, a handle on each folder along the paths of the key
- * files it has read and of the cipher files of its runs (within the bounds of "Held between
- * calls"), read for change notices (ReadDirectoryChangesW) on one completion port while a watch
- * needs it. Every handle the engine holds lets others read, write, delete and rename, so that
- * none keeps a file in its place.
+ * conversion turns it into another character, "?" or a look-alike that names another file. A name
+ * that holds "?" (but in the "\\?\" or "\\.\" that begins a path in the system's own syntax) is
+ * no file's: the call fails before it looks at any file, and lastfailure says that the name holds
+ * a character outside the code page. A look-alike cannot be told from a name meant so: a caller
+ * with names outside the code page refuses them before the call. d files and primes are created
+ * with an access list that gives their owner (the user the process runs as) full access and
+ * nobody else any, none inherited from the folder; n files take the folder's. Key files are written
+ * whole to a new file in the same folder and put in place with MoveFileEx (replacing, written
+ * through), so a reader sees the old file or the new one. Written key files end with a line feed
+ * alone (LF), as elsewhere; the cipher file's line breaks are CR LF. Between calls the engine holds
+ * within a line a thread's cipher files open, and, in place of inotify, a handle on each folder
+ * along the paths of the key files it has read and of the cipher files of its runs (within the
+ * bounds of "Held between calls"), read for change notices (ReadDirectoryChangesW) on one
+ * completion port while a watch needs it. Such handles are held on the machine's fixed disks only:
+ * the files of a removable, network or other volume are checked by their status at every call, so
+ * that between lines nothing the engine holds keeps a drive from being taken out. Every handle the
+ * engine holds lets others read, write, delete and rename, so that none keeps a file in its place.
+ * The system's reason in a description is its own message, in its own language and the ANSI code
+ * page, on one line.
  *
  * Known limits. A writer that had a key file mapped for writing, with pages it had already
  * written, before the engine first read it may change those pages with no sign the engine sees, on

@@ -16,12 +16,18 @@ std::string systemErrorText() {
   std::string words = length > 0 && text != nullptr ? std::string(text, length)
                                                     : "system error " + std::to_string(error);
   if (text != nullptr) LocalFree(text);
-  // The system's messages end with a full stop and a line break.
+  // The system's messages end with a full stop and a line break, and a few break lines within:
+  // the words go into a sentence of one line.
   while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
                             words.back() == '.')) {
     words.pop_back();
   }
-  return words;
+  std::string line;
+  line.reserve(words.size());
+  for (const char c : words) {
+    if (c != '\r') line += c == '\n' ? ' ' : c;
+  }
+  return line;
 }
 
 bool systemErrorIsNoSuchFile() {
