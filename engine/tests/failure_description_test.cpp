@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <iterator>
-#include <latch>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,26 @@ TEST_F(FailureDescription, IsCutToTheBufferAndEndedByAZero) {
   EXPECT_EQ(lastFailure(), whole);
 }
 
+// A point that each of `count` threads waits at until all have come to it. (std::latch's wait can
+// hang for good in the Windows build's C++ library.)
+class Meeting {
+ public:
+  explicit Meeting(int count) : left_(count) {}
+  void arriveAndWait() {
+    std::unique_lock lock(mutex_);
+    if (--left_ == 0) {
+      everyone_.notify_all();
+      return;
+    }
+    everyone_.wait(lock, [this] { return left_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable everyone_;
+  int left_;
+};
+
 // Two threads fail at once, each on a file of its own; each reads its own cause, and then its
 // own success, while the calling thread keeps its own failure.
 TEST_F(FailureDescription, BelongsToTheThreadThatMadeTheCall) {
@@ -62,6 +83,7 @@ TEST_F(FailureDescription, BelongsToTheThreadThatMadeTheCall) {
   const std::string mine = lastFailure();
   struct Seen {
     std::string missing;
+    std::string output;
     std::string atStart = "not read";
     std::string afterFailure;
     std::string afterSuccess = "not read";
@@ -69,18 +91,21 @@ TEST_F(FailureDescription, BelongsToTheThreadThatMadeTheCall) {
   std::array<Seen, 2> seen;
   seen[0].missing = pathOf("missing-first-e.txt");
   seen[1].missing = pathOf("missing-second-e.txt");
-  std::latch bothFailed(2);
-  std::latch bothRead(2);
+  // Each its own output: on Windows, of two replacements of one file at once one may fail.
+  seen[0].output = pathOf("first-n.txt");
+  seen[1].output = pathOf("second-n.txt");
+  Meeting bothFailed(2);
+  Meeting bothRead(2);
   std::vector<std::thread> threads;
   threads.reserve(seen.size());
   for (Seen& thread : seen) {
     threads.emplace_back([&] {
       thread.atStart = lastFailure();
       encryptmsg(65, thread.missing.c_str(), n.c_str(), pathOf("c.txt").c_str());
-      bothFailed.arrive_and_wait();
+      bothFailed.arriveAndWait();
       thread.afterFailure = lastFailure();
-      bothRead.arrive_and_wait();
-      calcn(pq.c_str(), pathOf("n-out.txt").c_str());
+      bothRead.arriveAndWait();
+      calcn(pq.c_str(), thread.output.c_str());
       thread.afterSuccess = lastFailure();
     });
   }
