@@ -289,9 +289,11 @@ void runExtras(HMODULE library, const EntryPoints& engine, const std::string& fo
   check(engineversion() >= 256, "engineversion gives " + std::to_string(engineversion()));
 
   const std::string pq = folder + "\\pq.txt", missing = folder + "\\missing.txt";
-  check(engine.calcn(missing.c_str(), (folder + "\\n-out.txt").c_str()) != 0 &&
-            description().find("\"" + missing + "\" cannot be read: ") != std::string::npos,
-        "lastfailure names the missing p,q file and why: \"" + description() + "\"");
+  // Each call made before its check, whose arguments are evaluated in no set order.
+  const int16_t unread = engine.calcn(missing.c_str(), (folder + "\\n-out.txt").c_str());
+  const std::string whyUnread = description();
+  check(unread != 0 && whyUnread.find("\"" + missing + "\" cannot be read: ") != std::string::npos,
+        "lastfailure names the missing p,q file and why: \"" + whyUnread + "\"");
   check(engine.calcn(pq.c_str(), (folder + "\\n-out.txt").c_str()) == 0 &&
             lastfailure(nullptr, 0) == 0,
         "after a success lastfailure gives \"\"");
@@ -304,11 +306,13 @@ void runExtras(HMODULE library, const EntryPoints& engine, const std::string& fo
   check(lacking != FALSE,
         "the ANSI code page lacks \"\u0394\", turned into \"" + std::string(spelt) + "\"");
   const std::set<std::wstring> before = namesIn(wideOf(folder));
-  check(engine.calcn(pq.c_str(), spelt) != 0 &&
-            description().find("\"" + std::string(spelt) + "\" has \"?\" in its name") !=
+  const int16_t refused = engine.calcn(pq.c_str(), spelt);
+  const std::string whyRefused = description();
+  check(refused != 0 &&
+            whyRefused.find("\"" + std::string(spelt) + "\" has \"?\" in its name") !=
                 std::string::npos &&
-            description().find("ANSI code page") != std::string::npos,
-        "a name outside the ANSI code page is refused, saying so: \"" + description() + "\"");
+            whyRefused.find("ANSI code page") != std::string::npos,
+        "a name outside the ANSI code page is refused, saying so: \"" + whyRefused + "\"");
   check(namesIn(wideOf(folder)) == before, "and nothing is made for it");
 }
 
