@@ -21,6 +21,7 @@
 #include "recording_engine.h"
 #include "support/failure_of.h"
 #include "support/file_changes.h"
+#include "support/overlay_mount.h"
 #include "support/progress_log.h"
 #include "support/recorded_calls.h"
 #include "support/test_drives.h"
@@ -392,6 +393,53 @@ class TestWizardDecryptionRun : public QObject {
         QStringLiteral("The output file %1 is being written by another run").arg(first.output));
     QCOMPARE(tokensHanded(), (QStringList{"72", "105", "33"}));
     QCOMPARE(readFile(native("out.txt")), QByteArray("Hi\r\n!\r\n\r\n"));
+  }
+
+  // Another program writes to the output that the run emptied at its start: the run fails at its
+  // one write, naming the file, instead of reporting a file that holds another's text too as its
+  // own; it writes nothing over the other program's text.
+  void aWriteOfAnotherProgramDuringTheRunFailsIt() {
+    const DecryptionFiles files = filesFor("72+105+\r\n33+\r\n");
+    int steps = 0;
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    progress.cancelRequested = [&] {
+      if (++steps == 2) appendTo(native("out.txt"), "another program's text");
+      return false;
+    };
+    QCOMPARE(decryptionFailureOf(files, progress),
+             QStringLiteral("The output file %1 was written to by another program during the run")
+                 .arg(files.output));
+    QCOMPARE(readFile(native("out.txt")), QByteArray("another program's text"));
+  }
+
+  // Two runs through an overlay mount, which the lock cannot see through: run A writes the upper
+  // folder's file, run B, begun and ended during A, the merged view's, two files to the lock. B's
+  // file holds exactly B's text, and A fails at its write, naming its file, rather than write its
+  // text over B's.
+  void aRunThroughAnOverlayIsNotMixedWithAnother() {
+    const OverlayMount overlay(folder_.path());
+    if (!overlay.mounted()) QSKIP(qPrintable(overlay.reason()));
+    const QString out = QStringLiteral("out.txt");
+    DecryptionFiles first = filesFor("72+105+\r\n33+\r\n");
+    first.output = driveC(overlay.upper(out));
+    writeFile(native("other.cipher"), "65+\r\n");
+    DecryptionFiles second = first;
+    second.source = driveC(native("other.cipher"));
+    second.output = driveC(overlay.merged(out));
+    QString secondFailure = QStringLiteral("<not run>");
+    int steps = 0;
+    RunProgress progress;
+    progress.interval = std::chrono::milliseconds(0);
+    progress.cancelRequested = [&] {
+      if (++steps == 2) secondFailure = failureOf(second);
+      return false;
+    };
+    QCOMPARE(decryptionFailureOf(first, progress),
+             QStringLiteral("The output file %1 was written to by another program during the run")
+                 .arg(first.output));
+    QCOMPARE(secondFailure, QString());
+    QCOMPARE(readFile(overlay.merged(out)), QByteArray("A\r\n\r\n"));
   }
 
   // Another program changing the cipher file under the run (down to saving it over in place at its

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -23,7 +22,7 @@
 #include "recording_engine.h"
 #include "support/failure_of.h"
 #include "support/file_changes.h"
-#include "support/own_mount_table.h"
+#include "support/overlay_mount.h"
 #include "support/progress_log.h"
 #include "support/recorded_calls.h"
 #include "support/system_encoding.h"
@@ -396,28 +395,20 @@ class TestWizardEncryptionRun : public QObject {
   // folder's file, run B the merged view's, two files to the lock. A's engine fails once B has
   // emptied the file; an append of A's that lands as B begins fails B, naming its file.
   void aRunThroughAnOverlayIsNotMixedWithAnother() {
-    if (!ownMountTable()) QSKIP("an overlay mount needs root and a mount table of the test's own");
-    for (const char* name : {"lower", "upper", "work", "merged"}) {
-      QVERIFY(QDir(folder_.path()).mkpath(QString::fromLatin1(name)));
-    }
-    const QByteArray options = "lowerdir=" + QFile::encodeName(native("lower")) +
-                               ",upperdir=" + QFile::encodeName(native("upper")) +
-                               ",workdir=" + QFile::encodeName(native("work"));
-    const QByteArray merged = QFile::encodeName(native("merged"));
-    if (::mount("overlay", merged.constData(), "overlay", 0, options.constData()) != 0) {
-      QSKIP("the kernel refuses an overlay mount here");
-    }
+    const OverlayMount overlay(folder_.path());
+    if (!overlay.mounted()) QSKIP(qPrintable(overlay.reason()));
+    const QString out = QStringLiteral("out.txt");
     EngineBinding real(QStringLiteral("encryptdecrypt"), QStringLiteral(REAL_ENGINE_DIR));
     EncryptionFiles first = filesFor("UPPER CASE\r\n");
-    first.output = driveC(native("upper/out.txt"));
+    first.output = driveC(overlay.upper(out));
     EncryptionFiles second = first;
-    second.output = driveC(native("merged/out.txt"));
+    second.output = driveC(overlay.merged(out));
     QString secondFailure = QStringLiteral("<not run>");
     RunProgress racing;
     racing.interval = std::chrono::milliseconds(0);
     racing.cancelRequested = [&, steps = 0]() mutable {
       // As A's engine appends after B emptied the file, before B's first append.
-      if (++steps == 1) appendTo(native("upper/out.txt"), "123456789+");
+      if (++steps == 1) appendTo(overlay.upper(out), "123456789+");
       return false;
     };
     RunProgress progress;
@@ -432,9 +423,7 @@ class TestWizardEncryptionRun : public QObject {
       }
       return false;
     };
-    const RunOutcome firstOutcome = encryptFile(real, table_, first, &progress);
-    ::umount(merged.constData());
-    QCOMPARE(firstOutcome, RunOutcome::engineFailure);
+    QCOMPARE(encryptFile(real, table_, first, &progress), RunOutcome::engineFailure);
     QCOMPARE(secondFailure,
              QStringLiteral("The output file %1 was written to by another program as the run began")
                  .arg(second.output));

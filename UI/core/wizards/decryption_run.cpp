@@ -78,8 +78,21 @@ bool isDecimalNumber(QByteArrayView token) {
 }
 
 // A write that the file system cuts short says nothing of why; writing the rest does, as the
-// file system then refuses it with its cause (no space left, the file too large).
+// file system then refuses it with its cause (no space left, the file too large). The run lock
+// keeps out other runs only where they reach the same file (through an overlay mount the upper
+// folder's file and the merged view's are two files to it), and any other program may write: a
+// file that the run emptied at its start must be empty before the run's one write and hold no more
+// than it after it, or the run fails, naming the file, rather than report another's text or a mix
+// as its own. A device is written as it is.
 void writeWhole(QFile& output, QByteArrayView bytes, const QString& outputPath) {
+  const auto writtenByAnother = [&] {
+    return RuntimeFailure(
+        QStringLiteral("The output file %1 was written to by another program during the run")
+            .arg(outputPath));
+  };
+  const bool regular = !output.isSequential();
+  if (regular && output.size() != 0) throw writtenByAnother();
+  const qint64 whole = bytes.size();
   while (!bytes.isEmpty()) {
     const qint64 written = output.write(bytes.data(), bytes.size());
     if (written <= 0) {
@@ -88,6 +101,7 @@ void writeWhole(QFile& output, QByteArrayView bytes, const QString& outputPath) 
     }
     bytes = bytes.sliced(written);
   }
+  if (regular && output.size() != whole) throw writtenByAnother();
 }
 
 // Decrypts the whole cipher file onto `text`; false on an engine failure.
