@@ -380,13 +380,7 @@ class TestWizardDecryptionRun : public QObject {
     DecryptionFiles second = first;
     second.source = driveC(native("other.cipher"));
     QString secondFailure = QStringLiteral("<not run>");
-    int steps = 0;
-    RunProgress progress;
-    progress.interval = std::chrono::milliseconds(0);
-    progress.cancelRequested = [&] {
-      if (++steps == 2) secondFailure = failureOf(second);
-      return false;
-    };
+    const RunProgress progress = actingAtStep(2, [&] { secondFailure = failureOf(second); });
     QCOMPARE(decryptionFailureOf(first, progress), QString());
     QCOMPARE(
         secondFailure,
@@ -400,13 +394,8 @@ class TestWizardDecryptionRun : public QObject {
   // own; it writes nothing over the other program's text.
   void aWriteOfAnotherProgramDuringTheRunFailsIt() {
     const DecryptionFiles files = filesFor("72+105+\r\n33+\r\n");
-    int steps = 0;
-    RunProgress progress;
-    progress.interval = std::chrono::milliseconds(0);
-    progress.cancelRequested = [&] {
-      if (++steps == 2) appendTo(native("out.txt"), "another program's text");
-      return false;
-    };
+    const RunProgress progress =
+        actingAtStep(2, [&] { appendTo(native("out.txt"), "another program's text"); });
     QCOMPARE(decryptionFailureOf(files, progress),
              QStringLiteral("The output file %1 was written to by another program during the run")
                  .arg(files.output));
@@ -428,13 +417,7 @@ class TestWizardDecryptionRun : public QObject {
     second.source = driveC(native("other.cipher"));
     second.output = driveC(overlay.merged(out));
     QString secondFailure = QStringLiteral("<not run>");
-    int steps = 0;
-    RunProgress progress;
-    progress.interval = std::chrono::milliseconds(0);
-    progress.cancelRequested = [&] {
-      if (++steps == 2) secondFailure = failureOf(second);
-      return false;
-    };
+    const RunProgress progress = actingAtStep(2, [&] { secondFailure = failureOf(second); });
     QCOMPARE(decryptionFailureOf(first, progress),
              QStringLiteral("The output file %1 was written to by another program during the run")
                  .arg(first.output));

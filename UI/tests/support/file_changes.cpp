@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 #include "support/test_files.h"
 
@@ -112,10 +113,14 @@ QString describedChange(FileChange change) {
 }
 
 RunProgress changingAtStep(int step, const QString& path, FileChange change) {
+  return actingAtStep(step, [path, change] { changeFile(path, change); });
+}
+
+RunProgress actingAtStep(int step, std::function<void()> act) {
   RunProgress progress;
   progress.interval = std::chrono::milliseconds(0);
-  progress.cancelRequested = [steps = std::make_shared<int>(0), step, path, change] {
-    if (++*steps == step) changeFile(path, change);
+  progress.cancelRequested = [steps = std::make_shared<int>(0), step, act = std::move(act)] {
+    if (++*steps == step) act();
     return false;
   };
   return progress;

@@ -4,6 +4,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <functional>
 
 #include "wizards/run_progress.h"
 
@@ -30,3 +31,6 @@ QString describedChange(FileChange change);
 // run's `step`th step (just before its engine call of that number, counted from 1); fails the
 // running test when it cannot.
 RunProgress changingAtStep(int step, const QString& path, FileChange change);
+
+// An observer with no pacing that runs `act` once, at the run's `step`th step.
+RunProgress actingAtStep(int step, std::function<void()> act);
