@@ -54,6 +54,12 @@ DriveTable DriveTable::system() {
   return DriveTable(std::move(drives));
 }
 
+const std::vector<std::string>& defaultDriveFolders() {
+  // Windows' drives are its own, not volumes mounted under folders.
+  static const std::vector<std::string> none;
+  return none;
+}
+
 DriveTable readDrives(const MountTableFile&, const std::vector<std::string>&) {
   return DriveTable::system();
 }
