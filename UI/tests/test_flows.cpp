@@ -15,6 +15,7 @@
 #include "recording_engine.h"
 #include "support/recorded_calls.h"
 #include "support/scripted_dialogs.h"
+#include "support/system_encoding.h"
 #include "support/test_drives.h"
 #include "support/test_files.h"
 #include "support/textbook_key.h"
@@ -438,6 +439,21 @@ class TestFlows : public QObject {
     runAllSteps(wizard);
     window_.reset();
     QCOMPARE(dialogs_.script.messages().constLast().informative, said.arg(typed("n.txt"), output));
+  }
+
+  // The program's own refusal of a key file that the engine could not be told names it as chosen.
+  void refusalNamesTheKeyFileAsChosen() {
+    const QString unnamable = typed("e ") + lackingInTheSystemEncoding() + QStringLiteral(".txt");
+    recording_reset();
+    dialogs_.script.clear();
+    chooseFiles(QStringLiteral("encryption"), typed("out.txt"));
+    window_.chosen[1] = unnamable;
+    runAllSteps(QStringLiteral("encryption"));
+    const ShownMessage trap = dialogs_.script.messages().constLast();
+    QVERIFY2(trap.text.startsWith(
+                 QStringLiteral("The path %1 cannot be handed to the engine").arg(unnamable)),
+             qPrintable(trap.text));
+    QCOMPARE(recording_call_count(), 0);
   }
 
   // A run during which the program ends (its window closed) says nothing more and goes nowhere.

@@ -1,6 +1,7 @@
 #include "wizards/wizard_flow.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 #include "engine/engine_binding.h"
@@ -14,13 +15,19 @@
 
 void WizardFlow::ScreenFirst::showMessage(const QString& text, const QString& title,
                                           MessageIcon icon, const QString& informative) {
-  // The engine quotes each path it names.
+  QString shownText = text;
   QString cause = informative;
-  for (const auto& [handed, spelled] : spellings_) {
-    cause.replace(u'"' + handed + u'"', u'"' + spelled + u'"');
+  // The longest first, so that a path that begins another is not taken for part of it.
+  Spellings longestFirst = spellings_;
+  std::sort(longestFirst.begin(), longestFirst.end(), [](const auto& one, const auto& other) {
+    return one.first.size() > other.first.size();
+  });
+  for (const auto& [handed, spelled] : longestFirst) {
+    shownText.replace(handed, spelled);
+    cause.replace(handed, spelled);
   }
   parts_.window.showScreen();
-  parts_.dialogs.showMessage(text, title, icon, cause);
+  parts_.dialogs.showMessage(shownText, title, icon, cause);
 }
 
 QString WizardFlow::ScreenFirst::askText(const QString& prompt, const QString& title) {

@@ -96,8 +96,8 @@ class WizardFlow {
   // The paths of step 3's run as the engine was handed them and as the user chose or typed them.
   using Spellings = QList<std::pair<QString, QString>>;
 
-  // Boxes and prompts of the flow, each after the window has shown the screen as it is; a cause
-  // under a box names the run's files as the user chose or typed them, not in the engine's form.
+  // Boxes and prompts of the flow, each after the window has shown the screen as it is; a box
+  // names the run's files as the user chose or typed them, not in the engine's form.
   class ScreenFirst : public Dialogs {
    public:
     ScreenFirst(const WizardParts& parts, const Spellings& spellings)
