@@ -8,7 +8,7 @@ namespace {
 
 // Room for a sentence that names two long paths. A plain array: a thread_local object with a
 // destructor would have the C library end the process where it cannot register that destructor
-// (see os/threads/thread_values.h).
+// (see os/processes/thread_values.h).
 constexpr std::size_t room = 4096;
 thread_local std::array<char, room> description{};
 thread_local std::size_t length = 0;
