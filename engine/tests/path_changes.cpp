@@ -39,9 +39,9 @@ std::vector<PathChange> changesEverySystemTells() {
   };
 }
 
-void expectBreaksAsListed(
-    PathWatcher& watcher, const std::vector<PathChange>& changes,
-    const std::function<void(PathWatch& watch, const fs::path& scene)>& after) {
+void expectBreaksAsListed(PathWatcher& watcher, const std::vector<PathChange>& changes,
+                          const std::function<void(PathWatch& watch, const fs::path& scene)>& after,
+                          const std::function<void(const fs::path& scene)>& told) {
   for (const PathChange& change : changes) {
     for (const WatchedFor what : {WatchedFor::contents, WatchedFor::identity}) {
       TemporaryFolder scene;
@@ -51,6 +51,7 @@ void expectBreaksAsListed(
       PathWatch watch = watcher.watch((scene / "a/b/file.txt").string(), what);
       ASSERT_TRUE(watch.intact()) << change.name;
       change.apply(scene.path());
+      if (told) told(scene.path());
       const bool breaks =
           what == WatchedFor::contents ? change.breaksContents : change.breaksIdentity;
       EXPECT_EQ(watch.intact(), !breaks)

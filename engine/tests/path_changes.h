@@ -23,11 +23,13 @@ struct PathChange {
 std::vector<PathChange> changesEverySystemTells();
 
 // For each change and each kind of watch: a fresh scene, file.txt watched, the change made, and
-// the watch intact exactly when the change does not break it. `after` then sees the watch and the
-// scene, for what more the system tells and for undoing what would keep the scene from going.
+// the watch intact exactly when the change does not break it. `told`, where given, returns once
+// the system has told of the change; `after` then sees the watch and the scene, for what more the
+// system tells and for undoing what would keep the scene from going.
 void expectBreaksAsListed(
     PathWatcher& watcher, const std::vector<PathChange>& changes,
-    const std::function<void(PathWatch& watch, const std::filesystem::path& scene)>& after);
+    const std::function<void(PathWatch& watch, const std::filesystem::path& scene)>& after,
+    const std::function<void(const std::filesystem::path& scene)>& told = {});
 
 // A path that is not watched, and whether a later stat may find it worth a watch.
 struct UnwatchedPath {
