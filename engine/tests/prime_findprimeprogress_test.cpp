@@ -131,17 +131,27 @@ TEST(FindPrimeProgress, AStopDuringTheSieveOfTheLargestSizeEndsTheCallSoonAndWri
 TEST(FindPrimeProgress, ReportsGrowingCountsAndAStopDuringTheTestsWritesNothing) {
   TemporaryFolder folder;
   const auto path = folder / "prime.txt";
-  // A test takes about 0.3 s at this size and a few hundred are expected: stop once the count
-  // has grown past the first tests that it reports.
-  ProgressLog log([](std::uint64_t tested, std::uint64_t, std::size_t) { return tested >= 4; });
   const auto threadsBefore = threadsAfterAFirstCall();
-  const auto start = Clock::now();
-  EXPECT_EQ(findprimeprogress(12288, path.c_str(), ProgressLog::report, &log),
-            ENCRYPTDECRYPT_STOPPED);
+  // A test takes about 0.3 s at this size and a few hundred are expected: stop once the count
+  // has grown past the first tests that it reports. The tests under way when the stop is asked
+  // may still find a prime, more often the more threads search and the later the report comes
+  // on a busy machine (a few calls in a hundred): that call found what it was asked for, its file
+  // is removed and the call is made again.
+  constexpr int attempts = 5;
+  std::optional<ProgressLog> log;
+  Clock::time_point start;
+  int result = ENCRYPTDECRYPT_OK;
+  for (int attempt = 0; attempt < attempts && result == ENCRYPTDECRYPT_OK; ++attempt) {
+    std::filesystem::remove(path);
+    log.emplace([](std::uint64_t tested, std::uint64_t, std::size_t) { return tested >= 4; });
+    start = Clock::now();
+    result = findprimeprogress(12288, path.c_str(), ProgressLog::report, &*log);
+  }
   const auto end = Clock::now();
-  ASSERT_TRUE(log.stopAskedAt());
-  EXPECT_LT(end - *log.stopAskedAt(), std::chrono::seconds(5));
-  const auto calls = log.calls();
+  EXPECT_EQ(result, ENCRYPTDECRYPT_STOPPED);
+  ASSERT_TRUE(log->stopAskedAt());
+  EXPECT_LT(end - *log->stopAskedAt(), std::chrono::seconds(5));
+  const auto calls = log->calls();
   expectSteadyReports(calls, start);
   EXPECT_GE(calls.back().tested, 4U);
   EXPECT_GT(calls.front().expected, 100U);
