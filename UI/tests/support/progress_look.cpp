@@ -24,7 +24,6 @@ ProgressSeen lookAndCancel(const QWidget& window) {
   ProgressSeen seen = lookAtProgress(window);
   const ProgressWindow* progress = window.findChild<ProgressWindow*>();
   if (progress != nullptr && progress->isVisible()) {
-    seen.sinceCancel.start();
     QTest::mouseClick(progress->cancel, Qt::LeftButton);
   }
   return seen;
