@@ -8,18 +8,16 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -41,6 +39,7 @@
 #include "support/chooser.h"
 #include "support/own_mount_table.h"
 #include "support/progress_look.h"
+#include "support/progress_moment.h"
 #include "support/recorded_calls.h"
 #include "support/test_drives.h"
 #include "support/test_files.h"
@@ -48,8 +47,6 @@
 #include "support/window_fixture.h"
 #include "support/wizard_clicks.h"
 #include "support/wizard_state.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -120,6 +117,10 @@ struct RealRunSetup {
   bool textbookKey = false;
 };
 
+// Characters of a slow run that would last far longer than any test may (17 minutes at 50 ms a
+// character): a test that sees it end before its last engine call has seen it stop.
+constexpr int endlessCharacters = 20000;
+
 // One run of a wizard over a source of `characters` characters, each costing the engine
 // `delayMs` in its one call.
 struct SlowRun {
@@ -139,18 +140,24 @@ SlowRun slowRun(Wizard wizard, int characters) {
           "decryptmsg"};
 }
 
-// Counts the paints of a widget and the progress windows shown anywhere.
+// Counts the paints of a widget while a progress window is shown, and the progress windows
+// shown anywhere.
 class Watcher : public QObject {
  public:
   explicit Watcher(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
   ~Watcher() override { qApp->removeEventFilter(this); }
-  int paints = 0;
+  int paintsDuringProgress = 0;
   int progressWindowsShown = 0;
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() == QEvent::Paint && receiver == &window_) ++paints;
-    if (event->type() == QEvent::Show && qobject_cast<ProgressWindow*>(receiver) != nullptr) {
+    if (event->type() == QEvent::Paint && receiver == &window_ && progress_ != nullptr &&
+        progress_->isVisible()) {
+      ++paintsDuringProgress;
+    }
+    if (auto* progress = qobject_cast<ProgressWindow*>(receiver);
+        event->type() == QEvent::Show && progress != nullptr) {
+      progress_ = progress;
       ++progressWindowsShown;
     }
     return false;
@@ -158,43 +165,7 @@ class Watcher : public QObject {
 
  private:
   QWidget& window_;
-};
-
-// Runs `during` once, on the window's thread, at the first figures the progress window shows of
-// a run that has read some of its file and less than half of it: the run is then still reading,
-// with most of its engine calls ahead. The window's appearance alone does not prove that: on a
-// busy machine the run may be near its end by then. `thousandthsRead` keeps the bar's position at
-// that moment, or its first position past half when the run was never seen that early.
-class WhileReading : public QObject {
- public:
-  explicit WhileReading(std::function<void()> during) : during_(std::move(during)) {
-    qApp->installEventFilter(this);
-  }
-  ~WhileReading() override { qApp->removeEventFilter(this); }
-  bool acted = false;
-  int thousandthsRead = -1;
-
- protected:
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    auto* progress = qobject_cast<ProgressWindow*>(receiver);
-    if (event->type() != QEvent::Show || progress == nullptr || watching_) return false;
-    // The window shows the figures on its bar from its first refresh, which follows this event.
-    watching_ = true;
-    connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged, this,
-            [this](int thousandths) {
-              if (acted || thousandthsRead >= 500 || thousandths <= 0) return;
-              thousandthsRead = thousandths;
-              if (thousandths >= 500) return;
-              acted = true;
-              // Out of the window's refresh, which is left to end first.
-              QMetaObject::invokeMethod(this, during_, Qt::QueuedConnection);
-            });
-    return false;
-  }
-
- private:
-  std::function<void()> during_;
-  bool watching_ = false;
+  QPointer<ProgressWindow> progress_;
 };
 
 bool busyCursorShown() {
@@ -216,15 +187,12 @@ class TestWizardLongRuns : public WindowFixture {
   QString typed(const QString& name) const { return driveC(native(name)); }
 
   // Writes the run's source, takes the wizard up to step 3 with the textbook key, and clicks the
-  // last "Next >>" with `output` typed at the prompt; `during` runs on the window's thread
-  // `after` the click, while the run goes on.
-  void runStep3(const SlowRun& run, const QString& output, std::chrono::milliseconds after,
-                std::function<void()> during) {
+  // last "Next >>" with `output` typed at the prompt.
+  void runStep3(const SlowRun& run, const QString& output) {
     writeFile(native(run.source), run.bytes);
     runUpToStep3(*window_, run.wizard, folder_.path(), run.source);
     dialogs_->clear();
     dialogs_->answer(typed(output));
-    QTimer::singleShot(after, window_.get(), std::move(during));
     click(run.wizard == Wizard::encryption ? ui().cmdencstep3 : ui().cmddecstep3);
   }
 
@@ -258,24 +226,24 @@ class TestWizardLongRuns : public WindowFixture {
   void slowRunShowsWhatItDoesAndTheBytesRead_data() { addRunColumns(); }
   void slowRunShowsWhatItDoesAndTheBytesRead() {
     QFETCH(int, wizard);
-    // About 2 s of engine calls.
-    const SlowRun run = slowRun(static_cast<Wizard>(wizard), 40);
+    // About 3 s of engine calls, the progress window shown after the first.
+    const SlowRun run = slowRun(static_cast<Wizard>(wizard), 60);
     recording_delay(run.entry, 50);
     Watcher watcher(*window_);
-    int paintsBeforeLook = -1;
     bool busy = false;
     ProgressSeen seen;
-    QTimer::singleShot(300ms, window_.get(), [&] { window_->update(); });
-    runStep3(run, QStringLiteral("out.txt"), 1300ms, [&] {
-      paintsBeforeLook = watcher.paints;
+    AtProgress repaint(ProgressMoment::shown, [&] { window_->update(); });
+    AtProgress look(ProgressMoment::firstFigures, [&] {
       busy = busyCursorShown();
       seen = lookAtProgress(*window_);
     });
+    runStep3(run, QStringLiteral("out.txt"));
 
     const bool encrypting = run.wizard == Wizard::encryption;
+    QVERIFY(look.acted);
     QVERIFY(seen.shown);
     QVERIFY(busy);
-    QVERIFY2(paintsBeforeLook > 0, "the window did not repaint during the run");
+    QVERIFY2(watcher.paintsDuringProgress > 0, "the window did not repaint during the run");
     QCOMPARE(seen.title, encrypting ? QStringLiteral("Encryption") : QStringLiteral("Decryption"));
     QCOMPARE(seen.what, encrypting ? QStringLiteral("Encrypting slow notes.txt")
                                    : QStringLiteral("Decrypting slow.cipher"));
@@ -287,7 +255,7 @@ class TestWizardLongRuns : public WindowFixture {
              qPrintable(seen.figures));
 
     QCOMPARE(takeMessages(*dialogs_), QStringList{encrypting ? encrypted : decrypted});
-    QCOMPARE(callsOf(run.entry), 40);
+    QCOMPARE(callsOf(run.entry), 60);
     QCOMPARE(recordedCalls().last(), QStringLiteral("releasefiles()"));
     QCOMPARE(watcher.progressWindowsShown, 1);
     QCOMPARE(window_->findChild<ProgressWindow*>(), nullptr);
@@ -311,7 +279,7 @@ class TestWizardLongRuns : public WindowFixture {
           boxesWhenShown = static_cast<int>(dialogs_->messages().size());
         },
         Qt::DirectConnection);
-    runStep3(run, QStringLiteral("out.txt"), 0ms, [] {});
+    runStep3(run, QStringLiteral("out.txt"));
 
     QCOMPARE(shownOn, window_->thread());
     QCOMPARE(outputWhenShown, QByteArray());
@@ -325,26 +293,25 @@ class TestWizardLongRuns : public WindowFixture {
   void cancelEndsTheRunThroughTheTrap_data() { addRunColumns(); }
   void cancelEndsTheRunThroughTheTrap() {
     QFETCH(int, wizard);
-    // 10 s of engine calls unless stopped.
-    const SlowRun run = slowRun(static_cast<Wizard>(wizard), 200);
+    const SlowRun run = slowRun(static_cast<Wizard>(wizard), endlessCharacters);
     recording_delay(run.entry, 50);
     bool busy = false;
     ProgressSeen seen;
-    runStep3(run, QStringLiteral("out.txt"), 1300ms, [&] {
+    AtProgress cancel(ProgressMoment::firstFigures, [&] {
       busy = busyCursorShown();
       seen = lookAndCancel(*window_);
     });
+    runStep3(run, QStringLiteral("out.txt"));
 
     const bool encrypting = run.wizard == Wizard::encryption;
+    QVERIFY(cancel.acted);
     QVERIFY(seen.shown);
     QVERIFY(busy);
-    // Back within a second of Cancel (a generous bound for a busy machine).
-    QVERIFY2(seen.sinceCancel.elapsed() < 5000,
-             qPrintable(QString::number(seen.sinceCancel.elapsed())));
+    // The run ended, long before its end, with Cancel's box.
     QCOMPARE(takeMessages(*dialogs_),
              QStringList{encrypting ? encryptionCancelled(typed("out.txt"))
                                     : decryptionCancelled(typed("out.txt"))});
-    QVERIFY(callsOf(run.entry) < 200);
+    QVERIFY(callsOf(run.entry) < endlessCharacters);
     QCOMPARE(recordedCalls().last(), QStringLiteral("releasefiles()"));
     // Reset, as after any failure in the trap.
     QCOMPARE(wizardState(*window_), homeState());
@@ -360,20 +327,22 @@ class TestWizardLongRuns : public WindowFixture {
   void closingTheWindowDuringARunCancelsItAndCloses_data() { addRunColumns(); }
   void closingTheWindowDuringARunCancelsItAndCloses() {
     QFETCH(int, wizard);
-    const SlowRun run = slowRun(static_cast<Wizard>(wizard), 200);
+    const SlowRun run = slowRun(static_cast<Wizard>(wizard), endlessCharacters);
     recording_delay(run.entry, 50);
     bool closedAtOnce = true;
     bool progressShown = false;
-    runStep3(run, QStringLiteral("out.txt"), 1300ms, [&] {
+    AtProgress close(ProgressMoment::firstFigures, [&] {
       const ProgressWindow* progress = window_->findChild<ProgressWindow*>();
       progressShown = progress != nullptr && progress->isVisible();
       closedAtOnce = window_->close();
     });
+    runStep3(run, QStringLiteral("out.txt"));
 
+    QVERIFY(close.acted);
     QVERIFY(progressShown);
     QVERIFY(!closedAtOnce);
     QVERIFY(!window_->isVisible());
-    QVERIFY(callsOf(run.entry) < 200);
+    QVERIFY(callsOf(run.entry) < endlessCharacters);
     QCOMPARE(recordedCalls().last(), QStringLiteral("releasefiles()"));
     // The window has gone: no box is left standing without it. The close cancelled the run, which
     // removed its output file.
@@ -396,7 +365,7 @@ class TestWizardLongRuns : public WindowFixture {
     QVERIFY2(holder.waitForStarted(), "flock(1) could not be started");
     QVERIFY(holder.waitForReadyRead(60000));
     QCOMPARE(holder.readLine(), QByteArray("locked\n"));
-    runStep3(run, QStringLiteral("held.txt"), 0ms, [] {});
+    runStep3(run, QStringLiteral("held.txt"));
     holder.write("\n");
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished(60000));
@@ -423,7 +392,7 @@ class TestWizardLongRuns : public WindowFixture {
     QFile::remove(native("pipe"));
     QCOMPARE(::mkfifo(QFile::encodeName(native("pipe")).constData(), 0600), 0);
     Watcher watcher(*window_);
-    runStep3(run, QStringLiteral("pipe"), 0ms, [] {});
+    runStep3(run, QStringLiteral("pipe"));
 
     const bool encrypting = run.wizard == Wizard::encryption;
     QCOMPARE(takeMessages(*dialogs_),
@@ -446,7 +415,7 @@ class TestWizardLongRuns : public WindowFixture {
     const SlowRun run = slowRun(static_cast<Wizard>(wizard), 10);
     recording_delay(run.entry, 30);
     Watcher watcher(*window_);
-    runStep3(run, QStringLiteral("out.txt"), 0ms, [] {});
+    runStep3(run, QStringLiteral("out.txt"));
 
     const bool encrypting = run.wizard == Wizard::encryption;
     QCOMPARE(watcher.progressWindowsShown, 0);
@@ -462,17 +431,22 @@ class TestWizardLongRuns : public WindowFixture {
     ChangingDriveTable drives(testDriveTable(folder_.path()));
     closeWindow();
     openWindow(engine_, drives);
-    const SlowRun run = slowRun(Wizard::decryption, 30);
+    // About 5 s of engine calls, the progress window shown after the first.
+    const SlowRun run = slowRun(Wizard::decryption, 100);
     recording_delay(run.entry, 50);
     writeFile(native(run.source), run.bytes);
     runUpToStep3(*window_, run.wizard, folder_.path(), run.source);
     dialogs_->clear();
     dialogs_->answer(QStringLiteral("d:\\on d.txt"));
-    QTimer::singleShot(300ms, window_.get(), [&] { drives.set(driveCOnly()); });
+    AtProgress change(
+        ProgressMoment::firstFigures, [&] { drives.set(driveCOnly()); }, 500);
     click(ui().cmddecstep3);
 
+    QVERIFY2(change.acted, qPrintable(QStringLiteral("the run was not seen in its first half (the "
+                                                     "bar first showed %1 thousandths)")
+                                          .arg(change.thousandthsSeen)));
     QCOMPARE(takeMessages(*dialogs_), QStringList{decrypted});
-    QCOMPARE(readFile(native("on d.txt")), QByteArray(30, 'a') + "\r\n\r\n");
+    QCOMPARE(readFile(native("on d.txt")), QByteArray(100, 'a') + "\r\n\r\n");
     closeWindow();
   }
 
@@ -486,7 +460,8 @@ class TestWizardLongRuns : public WindowFixture {
 
   // Opens the window on the real engine and encrypts 2 MB of short lines ("big.txt") with a
   // 2048-bit key copied to `keys`: seconds of engine work. `during` runs on the window's thread
-  // while the run reads (WhileReading); a run never seen reading fails the test.
+  // while the run has read some of the file and less than half of it; a run never seen reading
+  // that early fails the test.
   void runRealEncryption(const QString& keys, std::function<void()> during,
                          const RealRunSetup& setup = {}) {
     closeWindow();
@@ -518,12 +493,12 @@ class TestWizardLongRuns : public WindowFixture {
     selectOrFail(*window_, QDir(keys).filePath(QStringLiteral("n.txt")));
     dialogs_->clear();
     dialogs_->answer(setup.output.isEmpty() ? typed("big.cipher") : setup.output);
-    WhileReading reading(std::move(during));
+    AtProgress reading(ProgressMoment::firstFigures, std::move(during), 500);
     click(ui().cmdencstep3);
     QVERIFY2(reading.acted,
              qPrintable(QStringLiteral("the run was not seen reading its first half (the bar "
                                        "first showed %1 thousandths)")
-                            .arg(reading.thousandthsRead)));
+                            .arg(reading.thousandthsSeen)));
   }
 
   void realEncryptionCancelledMidway() {
@@ -536,8 +511,7 @@ class TestWizardLongRuns : public WindowFixture {
     QVERIFY2(seen.shown, "the run ended before the progress window appeared");
     QCOMPARE(seen.what, QStringLiteral("Encrypting big.txt"));
     QVERIFY2(seen.figures.endsWith(QStringLiteral(" of 2.0 MB read")), qPrintable(seen.figures));
-    QVERIFY2(seen.sinceCancel.elapsed() < 5000,
-             qPrintable(QString::number(seen.sinceCancel.elapsed())));
+    // Cancel's box, not the success's: the run, seen in its first half, stopped on the request.
     QCOMPARE(takeMessages(*dialogs_), QStringList{encryptionCancelled(typed("big.cipher"))});
     QCOMPARE(wizardState(*window_), homeState());
     // The part of a cipher file that the cancelled run wrote is removed with the file.

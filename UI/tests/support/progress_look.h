@@ -10,9 +10,9 @@ class QWidget;
 struct ProgressSeen {
   bool shown = false;
   QString title;
-  QString what;               // "Encrypting notes.txt"
-  QString figures;            // "1.9 MB of 20.0 MB read"; the times where the work has none
-  QStringList lines;          // every line of its label, "what" and "figures" first
+  QString what;       // "Encrypting notes.txt"
+  QString figures;    // "1.9 MB of 20.0 MB read"; the times where the work has none
+  QStringList lines;  // every line of its label, "what" and "figures" first
 };
 
 // Looks at the progress window of `window`; with none, nothing was shown.
