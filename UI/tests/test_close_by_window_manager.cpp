@@ -6,14 +6,13 @@
 // windows, the close asked as the close box asks it.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -62,6 +61,28 @@ bool progressWindowShows(const QWidget& window) {
   return progress != nullptr && progress->isVisible();
 }
 
+// Runs `onEvent` at each event of `type` that the watched object receives.
+class EventWatcher : public QObject {
+ public:
+  EventWatcher(QEvent::Type type, std::function<void()> onEvent)
+      : type_(type), onEvent_(std::move(onEvent)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type_) onEvent_();
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> onEvent_;
+};
+
+// A run lasts far longer than the test may (its time limit ends it first): a run that reaches its
+// end state at all was stopped by the close.
+constexpr int longRunSteps = 40000;
+constexpr int stepMilliseconds = 50;
+
 }  // namespace
 
 class CloseByWindowManagerTest : public WindowFixture {
@@ -90,8 +111,9 @@ class CloseByWindowManagerTest : public WindowFixture {
   void closeStopsTheWorkAndEndsTheProgram();
 
  private:
-  // Starts `work`, long unless stopped (some 10 s); `whenReady` runs once it is under way.
-  void start(Work work, const std::function<void()>& whenReady);
+  // Starts `work`, which runs until stopped; `whenUnderWay` runs on the window's thread once the
+  // run waits for it, its progress window made but not yet shown.
+  void start(Work work, const std::function<void()>& whenUnderWay);
 };
 
 void CloseByWindowManagerTest::closeStopsTheWorkAndEndsTheProgram_data() {
@@ -106,10 +128,24 @@ void CloseByWindowManagerTest::closeStopsTheWorkAndEndsTheProgram_data() {
   }
 }
 
-void CloseByWindowManagerTest::start(Work work, const std::function<void()>& whenReady) {
-  QTimer::singleShot(0ms, window_.get(), whenReady);
+void CloseByWindowManagerTest::start(Work work, const std::function<void()>& whenUnderWay) {
+  // The run makes its progress window, a child of the window, once its work has started; the
+  // call queued then is handled by the loop in which the run waits (and dropped with the watcher
+  // if still pending when the run is over).
+  bool underWay = false;
+  EventWatcher childAdded(QEvent::ChildAdded, [&] {
+    QMetaObject::invokeMethod(
+        &childAdded,
+        [&] {
+          if (underWay || window_->findChild<ProgressWindow*>() == nullptr) return;
+          underWay = true;
+          whenUnderWay();
+        },
+        Qt::QueuedConnection);
+  });
+  window_->installEventFilter(&childAdded);
   if (work == Work::primeSearch) {
-    recording_prime_progress(200, 50);
+    recording_prime_progress(longRunSteps, stepMilliseconds);
     dialogs_->answer(QStringLiteral("32767"));
     dialogs_->answer(driveC(native(QStringLiteral("prime.txt"))));
     ui().mnufilegenerateprime->trigger();
@@ -117,10 +153,12 @@ void CloseByWindowManagerTest::start(Work work, const std::function<void()>& whe
   }
   const bool encrypting = work == Work::encryption;
   const QString source = encrypting ? QStringLiteral("notes.txt") : QStringLiteral("notes.cipher");
-  // The recording engine decrypts a decimal token to its value: "97" is 'a'.
-  writeFile(native(source),
-            encrypting ? QByteArray(200, 'a') + "\r\n" : QByteArray("97+").repeated(200) + "\r\n");
-  recording_delay(encrypting ? "encryptmsg" : "decryptmsg", 50);
+  // Lines of 100 characters, short enough to encrypt. The recording engine decrypts a decimal
+  // token to its value: "97" is 'a'.
+  writeFile(native(source), encrypting
+                                ? (QByteArray(100, 'a') + "\r\n").repeated(longRunSteps / 100)
+                                : QByteArray("97+").repeated(longRunSteps) + "\r\n");
+  recording_delay(encrypting ? "encryptmsg" : "decryptmsg", stepMilliseconds);
   runUpToStep3(*window_, encrypting ? Wizard::encryption : Wizard::decryption, folder_.path(),
                source);
   dialogs_->clear();
@@ -131,36 +169,36 @@ void CloseByWindowManagerTest::start(Work work, const std::function<void()>& whe
 void CloseByWindowManagerTest::closeStopsTheWorkAndEndsTheProgram() {
   QFETCH(Work, work);
   QFETCH(CloseWhen, when);
-  // The progress window a good while after the start, or at once.
-  setProgressWindowDelay(when == CloseWhen::beforeTheProgressWindow ? 5000ms : 100ms);
+  // Before the progress window: it would show only after the test's time limit. While it shows:
+  // it shows soon after the start, and the close is asked once it has.
+  setProgressWindowDelay(when == CloseWhen::beforeTheProgressWindow ? 1h : 100ms);
   bool asked = false;
   bool progressShown = false;
-  QElapsedTimer sinceClose;
-  QTimer poll;
-  poll.setInterval(20);
-  connect(&poll, &QTimer::timeout, this, [&] {
-    if (asked || QApplication::overrideCursor() == nullptr) return;
-    progressShown = progressWindowShows(*window_);
-    if (when == CloseWhen::whileItShows && !progressShown) return;
+  const auto askClose = [&] {
     asked = true;
-    sinceClose.start();
+    progressShown = progressWindowShows(*window_);
     QVERIFY(closeByWindowManager(*window_));
+  };
+  EventWatcher progressWindowShown(QEvent::Show, askClose);
+  start(work, [&] {
+    if (when == CloseWhen::beforeTheProgressWindow) {
+      askClose();
+    } else {
+      window_->findChild<ProgressWindow*>()->installEventFilter(&progressWindowShown);
+    }
   });
-  start(work, [&] { poll.start(); });
   // The run has returned; the window closes with it, at the latest once the events are handled.
   QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), 20000);
-  poll.stop();
   setProgressWindowDelay(1000ms);
 
   QVERIFY(asked);
   QCOMPARE(progressShown, when == CloseWhen::whileItShows);
-  // Stopped long before its end (some 10 s), as Cancel stops it.
-  QVERIFY2(sinceClose.elapsed() < 5000, qPrintable(QString::number(sinceClose.elapsed())));
+  // Stopped, as Cancel stops it: the run could not have ended by itself within the test's time.
   if (work == Work::primeSearch) {
-    QVERIFY(recording_prime_reports_made() < 200);
+    QVERIFY(recording_prime_reports_made() < longRunSteps);
     QVERIFY(!QFile::exists(native(QStringLiteral("prime.txt"))));
   } else {
-    QVERIFY(recordedCalls().size() < 200);
+    QVERIFY(recordedCalls().size() < longRunSteps);
     // As on Cancel, the output that the run made is gone.
     QVERIFY(!QFile::exists(native(QStringLiteral("out.txt"))));
   }

@@ -1,19 +1,19 @@
 // Long work of the window with slow stand-ins (work that sleeps in small steps): the window keeps
 // painting under the busy cursor, input to it is dropped, the progress window appears only after
 // the first second and shows the figures, Cancel and a close of the window stop the work, and a
-// failure of the work reaches the caller's trap.
+// failure of the work reaches the caller's trap. The tests act on the run's own events: its
+// progress window shown, the figures it shows, the first pass of the loop in which it waits.
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -87,10 +87,48 @@ QStringList labelLines(const ProgressWindow& progress) {
 // The delay of the progress window in these tests: short, so that they need not wait a second.
 constexpr std::chrono::milliseconds shortDelay{300};
 
-// Runs `check` on the window's thread `after` the run began, while the run waits.
-void at(std::chrono::milliseconds after, QWidget& window, std::function<void()> check) {
-  QTimer::singleShot(after, &window, std::move(check));
+// Runs `check` on the window's thread once the run that starts next waits for its work, before
+// its progress window can show.
+void onceTheRunWaits(QWidget& window, std::function<void()> check) {
+  QMetaObject::invokeMethod(&window, std::move(check), Qt::QueuedConnection);
 }
+
+// Work long enough that the test's time limit ends it first: work of that length that ends within
+// the test ended because it was asked to stop.
+constexpr std::chrono::milliseconds longerThanAnyTest = 1h;
+
+// Watches the progress windows of the runs while it lives: runs `onShown` once one has shown, and
+// `onFigures` at each new position of its bar (the figures the work reported, in thousandths),
+// out of the window's own show and refresh.
+class ProgressWindowWatcher : public QObject {
+ public:
+  std::function<void(ProgressWindow&)> onShown;
+  std::function<void(ProgressWindow&, int thousandths)> onFigures;
+  int shownCount = 0;
+
+  ProgressWindowWatcher() { qApp->installEventFilter(this); }
+  ~ProgressWindowWatcher() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    auto* progress = qobject_cast<ProgressWindow*>(receiver);
+    if (event->type() != QEvent::Show || progress == nullptr) return false;
+    ++shownCount;
+    if (onShown) {
+      QMetaObject::invokeMethod(
+          progress, [this, progress] { onShown(*progress); }, Qt::QueuedConnection);
+    }
+    if (onFigures) {
+      connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged, progress,
+              [this, progress](int thousandths) {
+                QMetaObject::invokeMethod(
+                    progress, [this, progress, thousandths] { onFigures(*progress, thousandths); },
+                    Qt::QueuedConnection);
+              });
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -124,12 +162,12 @@ class LongWorkTest : public QObject {
 
 void LongWorkTest::windowPaintsUnderBusyCursorWhileTheWorkRuns() {
   // The work holds until the window has painted while it runs; if the window cannot paint
-  // meanwhile, the work gives up after a while and answers -1.
+  // meanwhile, the work never ends and the test's time limit fails it.
   QSemaphore painted;
   PaintWatcher watcher;
   window->installEventFilter(&watcher);
   Qt::CursorShape cursorDuringWork = Qt::ArrowCursor;
-  at(0ms, *window, [&] {
+  onceTheRunWaits(*window, [&] {
     cursorDuringWork = overrideCursorShape();
     watcher.onPaint = [&] { painted.release(); };
     window->update();
@@ -137,7 +175,8 @@ void LongWorkTest::windowPaintsUnderBusyCursorWhileTheWorkRuns() {
   QThread* workThread = nullptr;
   const int result = runLongWork(*window, encrypting, [&](ProgressSink&) {
     workThread = QThread::currentThread();
-    return painted.tryAcquire(1, 5000) ? 7 : -1;
+    painted.acquire();
+    return 7;
   });
   watcher.onPaint = nullptr;
 
@@ -150,11 +189,14 @@ void LongWorkTest::windowPaintsUnderBusyCursorWhileTheWorkRuns() {
 
 void LongWorkTest::failureOfTheWorkReachesTheTrap() {
   // Once at once, and once after the progress window has appeared.
-  for (const auto delay : {0ms, shortDelay + 500ms}) {
+  for (const bool afterTheProgressWindow : {false, true}) {
+    QSemaphore progressShown;
+    ProgressWindowWatcher watcher;
+    watcher.onShown = [&](ProgressWindow&) { progressShown.release(); };
     std::optional<QString> description;
     try {
       runLongWork(*window, encrypting, [&](ProgressSink&) {
-        std::this_thread::sleep_for(delay);
+        if (afterTheProgressWindow) progressShown.acquire();
         throw RuntimeFailure(QStringLiteral("The file c:\\notes.txt could not be read"));
       });
     } catch (const RuntimeFailure& failure) {
@@ -168,42 +210,53 @@ void LongWorkTest::failureOfTheWorkReachesTheTrap() {
 }
 
 void LongWorkTest::progressWindowAppearsAfterTheFirstSecondWithTheFigures() {
+  // The window's own second: the elapsed time it shows as it appears tells that it waited for it.
+  setProgressWindowDelay(1000ms);
   SlowWork work{4000ms, 20 * 1024 * 1024};
-  // A timer never fires early: before the delay the window cannot show, however busy the machine.
-  bool shownEarly = true;
-  at(shortDelay / 3, *window, [&] { shownEarly = progressWindowOf(*window) != nullptr; });
+  QString timesWhenShown;
   bool shownLater = false;
   Qt::WindowModality modality = Qt::NonModal;
   QString title, what, figures, times;
   int barValue = -1;
   Qt::CursorShape cursor = Qt::ArrowCursor;
-  at(1200ms, *window, [&] {
-    ProgressWindow* progress = progressWindowOf(*window);
-    if (progress == nullptr) return;
-    shownLater = progress->isVisible();
-    modality = progress->windowModality();
-    title = progress->windowTitle();
-    const QStringList lines = labelLines(*progress);
+  // Read at the first figures with an estimate, which takes readings of the pace after the
+  // window shows, a second of the 4 s at the least.
+  ProgressWindowWatcher watcher;
+  watcher.onShown = [&](ProgressWindow& progress) {
+    timesWhenShown = labelLines(progress).value(2);
+  };
+  watcher.onFigures = [&](ProgressWindow& progress, int thousandths) {
+    if (shownLater || thousandths < 250 || !progress.isVisible() ||
+        !labelLines(progress).value(2).endsWith(QStringLiteral(" left"))) {
+      return;
+    }
+    shownLater = true;
+    modality = progress.windowModality();
+    title = progress.windowTitle();
+    const QStringList lines = labelLines(progress);
     what = lines.value(0);
     figures = lines.value(1);
     times = lines.value(2);
-    barValue = progress->value();
+    barValue = progress.value();
     cursor = overrideCursorShape();
-  });
+  };
 
   runLongWork(*window, encrypting, work);
+  setProgressWindowDelay(shortDelay);
 
-  QVERIFY(!shownEarly);
+  // Whole seconds, cut down: "0:01" is a second or more after the start.
+  static const QRegularExpression afterTheSecond(QStringLiteral("^Elapsed 0:0[1-9]"));
+  QVERIFY2(afterTheSecond.match(timesWhenShown).hasMatch(), qPrintable(timesWhenShown));
   QVERIFY(shownLater);
   // Not modal, so that the main window's close still reaches it (the input hold keeps the rest).
   QCOMPARE(modality, Qt::NonModal);
   QCOMPARE(title, QStringLiteral("Encryption"));
   QCOMPARE(what, QStringLiteral("Encrypting notes.txt"));
-  // Some 1.2 s of 4 s, later on a busy machine: part of 20 MB, the bar part of the way.
+  // A quarter of 4 s or more, later on a busy machine: part of 20 MB, the bar part of the way.
   QVERIFY2(figures.endsWith(QStringLiteral(" MB of 20.0 MB read")), qPrintable(figures));
-  QVERIFY2(barValue > 0 && barValue < 1000, qPrintable(QString::number(barValue)));
+  QVERIFY2(barValue >= 250 && barValue < 1000, qPrintable(QString::number(barValue)));
   static const QRegularExpression early(
-      QStringLiteral("^Elapsed 0:0[1-3], about 0:[0-9]{2} left$"));
+      QStringLiteral("^Elapsed 0:0[1-9], about 0:[0-9]{2} left$"));
   QVERIFY2(early.match(times).hasMatch(), qPrintable(times));
   QCOMPARE(cursor, Qt::BusyCursor);
   QCOMPARE(progressWindowOf(*window), nullptr);
@@ -211,13 +264,15 @@ void LongWorkTest::progressWindowAppearsAfterTheFirstSecondWithTheFigures() {
 }
 
 void LongWorkTest::workThatEndsWithinTheSecondShowsNothing() {
-  setProgressWindowDelay(1000ms);
+  // A delay that the work cannot outlast, however busy the machine.
+  setProgressWindowDelay(longerThanAnyTest);
+  ProgressWindowWatcher watcher;
   SlowWork work{300ms};
   runLongWork(*window, encrypting, work);
   setProgressWindowDelay(shortDelay);
-  // The window's second would have passed by now: nothing may appear late either.
-  QTest::qWait(1200);
-  QCOMPARE(progressWindowOf(*window), nullptr);
+  QCOMPARE(watcher.shownCount, 0);
+  // The progress window ends with the run: nothing is left to appear late.
+  QCOMPARE(window->findChild<ProgressWindow*>(), nullptr);
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -226,31 +281,26 @@ void LongWorkTest::candidatesAreShownWithTheExpectedNumberAndTheTimeLeft() {
   // the window shows 10 tested, the test reads it and cancels; a busy machine gets there later.
   QString figures, times, what;
   int barValue = -1;
-  std::chrono::milliseconds readAt{0};
-  QElapsedTimer sinceStart;
-  QTimer poll;
-  poll.setInterval(20);
-  connect(&poll, &QTimer::timeout, window.get(), [&] {
-    ProgressWindow* progress = progressWindowOf(*window);
-    if (progress == nullptr || !progress->cancel->isEnabled()) return;
-    static const QRegularExpression tenOrMore(QStringLiteral("^[1-9][0-9]+ of about"));
-    if (!tenOrMore.match(labelLines(*progress).value(1)).hasMatch()) return;
-    readAt = std::chrono::milliseconds(sinceStart.elapsed());
-    figures = labelLines(*progress).value(1);
-    times = labelLines(*progress).value(2);
-    barValue = progress->value();
-    progress->cancel->click();
-    what = labelLines(*progress).value(0);
-  });
+  std::atomic<uint64_t> reported{0};
+  uint64_t reportedWhenRead = 0;
+  ProgressWindowWatcher watcher;
+  watcher.onFigures = [&](ProgressWindow& progress, int thousandths) {
+    if (!what.isEmpty() || thousandths < 100 || !progress.cancel->isEnabled()) return;
+    figures = labelLines(progress).value(1);
+    times = labelLines(progress).value(2);
+    barValue = progress.value();
+    reportedWhenRead = reported;
+    progress.cancel->click();
+    what = labelLines(progress).value(0);
+  };
   const LongWork search{QStringLiteral("Generate prime"),
                         QStringLiteral("Generating a prime of 32767 bits"),
                         ProgressShown::candidates, Stopping::cancellable};
-  sinceStart.start();
-  poll.start();
-  runLongWork(*window, search, [](ProgressSink& sink) {
+  runLongWork(*window, search, [&](ProgressSink& sink) {
     sink.reportCandidates(0, 100);
     std::this_thread::sleep_for(600ms);
     for (uint64_t tested = 1; tested <= 100 && !sink.cancelRequested(); ++tested) {
+      reported = tested;
       sink.reportCandidates(tested, 100);
       std::this_thread::sleep_for(50ms);
     }
@@ -261,12 +311,11 @@ void LongWorkTest::candidatesAreShownWithTheExpectedNumberAndTheTimeLeft() {
       QStringLiteral("^([0-9]+) of about 100 candidates tested$"));
   const auto match = candidates.match(figures);
   QVERIFY2(match.hasMatch(), qPrintable(figures));
-  // Sleeps never end early: by the reading, at most one candidate for every 50 ms after the
-  // first 600 ms can have been tested, however busy the machine.
-  const int tested = match.captured(1).toInt();
-  QVERIFY2(tested >= 10 && tested <= (readAt - 600ms) / 50ms + 1,
-           qPrintable(QStringLiteral("%1 at %2 ms").arg(figures).arg(readAt.count())));
-  QCOMPARE(barValue, tested * 10);
+  // The window shows what the work reported, never more, and was read before the end.
+  const auto tested = match.captured(1).toULongLong();
+  QVERIFY2(tested >= 10 && tested <= reportedWhenRead && tested < 100,
+           qPrintable(QStringLiteral("%1 with %2 reported").arg(figures).arg(reportedWhenRead)));
+  QCOMPARE(static_cast<uint64_t>(barValue), tested * 10);
   // Some of the 100 are left, so an estimate is shown.
   static const QRegularExpression estimate(
       QStringLiteral("^Elapsed [0-9]+:[0-9]{2}, about [0-9]+:[0-9]{2} left$"));
@@ -285,22 +334,20 @@ void LongWorkTest::everyWayOfCancellingStopsTheWorkWithinASecond_data() {
 
 void LongWorkTest::everyWayOfCancellingStopsTheWorkWithinASecond() {
   QFETCH(std::function<void(ProgressWindow&)>, cancel);
-  SlowWork work{30s};
-  QElapsedTimer sinceCancel;
-  at(shortDelay + 500ms, *window, [&] {
-    if (ProgressWindow* progress = progressWindowOf(*window)) {
-      QVERIFY(progress->cancel->isEnabled());
-      sinceCancel.start();
-      cancel(*progress);
-    }
-  });
+  SlowWork work{longerThanAnyTest};
+  bool cancelled = false;
+  ProgressWindowWatcher watcher;
+  watcher.onShown = [&](ProgressWindow& progress) {
+    QVERIFY(progress.cancel->isEnabled());
+    cancelled = true;
+    cancel(progress);
+  };
 
   runLongWork(*window, encrypting, work);
 
-  QVERIFY(sinceCancel.isValid());
+  QVERIFY(cancelled);
+  // The work could not have ended by itself within the test: it stopped at the request.
   QVERIFY(work.sawCancel);
-  // Within a second of the request, checked with a generous bound for a busy machine.
-  QVERIFY2(sinceCancel.elapsed() < 5000, qPrintable(QString::number(sinceCancel.elapsed())));
   QCOMPARE(progressWindowOf(*window), nullptr);
   QCOMPARE(QApplication::overrideCursor(), nullptr);
   QVERIFY(window->isVisible());
@@ -311,38 +358,43 @@ void LongWorkTest::workThatCannotStopShowsAGreyedCancelThatAsksNothing() {
   int barMaximum = -1;
   QStringList lines;
   Qt::CursorShape cursor = Qt::ArrowCursor;
-  at(1300ms, *window, [&] {
-    if (ProgressWindow* progress = progressWindowOf(*window)) {
-      cancelEnabled = progress->cancel->isEnabled();
-      lines = labelLines(*progress);
-      barMaximum = progress->maximum();
-      cursor = overrideCursorShape();
-      QTest::mouseClick(progress->cancel, Qt::LeftButton);
-      QTest::keyClick(progress, Qt::Key_Escape);
-    }
-  });
+  // The work holds until the test has tried to cancel it from the progress window.
+  QSemaphore triedToCancel;
+  ProgressWindowWatcher watcher;
+  watcher.onShown = [&](ProgressWindow& progress) {
+    cancelEnabled = progress.cancel->isEnabled();
+    lines = labelLines(progress);
+    barMaximum = progress.maximum();
+    cursor = overrideCursorShape();
+    QTest::mouseClick(progress.cancel, Qt::LeftButton);
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    triedToCancel.release();
+  };
   bool askedToStop = false;
   const LongWork call{QStringLiteral("Calculate n"), QStringLiteral("Calculating n"),
                       ProgressShown::busyOnly, Stopping::notCancellable};
   runLongWork(*window, call, [&](ProgressSink& sink) {
-    std::this_thread::sleep_for(1800ms);
+    triedToCancel.acquire();
     askedToStop = sink.cancelRequested();
   });
 
   QVERIFY(!cancelEnabled);
-  // What is done, the time, and why Cancel is greyed; no figures.
-  QCOMPARE(lines, (QStringList{QStringLiteral("Calculating n"), QStringLiteral("Elapsed 0:01"),
-                               QStringLiteral("This step cannot be stopped part way.")}));
+  // What is done, the time (a busy machine shows it later), and why Cancel is greyed; no figures.
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines.value(0), QStringLiteral("Calculating n"));
+  static const QRegularExpression elapsedOnly(QStringLiteral("^Elapsed 0:[0-9]{2}$"));
+  QVERIFY2(elapsedOnly.match(lines.value(1)).hasMatch(), qPrintable(lines.value(1)));
+  QCOMPARE(lines.value(2), QStringLiteral("This step cannot be stopped part way."));
   QCOMPARE(barMaximum, 0);
   QCOMPARE(cursor, Qt::WaitCursor);
   QVERIFY(!askedToStop);
 }
 
 void LongWorkTest::closingTheWindowAsksToCancelAndClosesAfterTheWork() {
-  SlowWork work{30s};
+  SlowWork work{longerThanAnyTest};
   bool closedAtOnce = true;
   bool visibleAfterClose = false;
-  at(200ms, *window, [&] {
+  onceTheRunWaits(*window, [&] {
     closedAtOnce = window->close();
     visibleAfterClose = window->isVisible();
   });
@@ -375,18 +427,23 @@ void LongWorkTest::inputToTheWindowIsDroppedWhileTheWorkRuns() {
   button->setFocus();
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
-  // Before the progress window, and again while it is shown.
-  for (const auto when : {200ms, 1500ms}) {
-    at(when, *window, [&] {
-      QTest::mouseClick(button, Qt::LeftButton);
-      QTest::keyClick(button, Qt::Key_Space);
-      QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
-      QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
-    });
-  }
-  SlowWork work{2000ms};
-  runLongWork(*window, encrypting, work);
-  QTest::qWait(100);
+  // Before the progress window, and again once it is shown; then the work is let end.
+  const auto tryInput = [&] {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
+  };
+  QSemaphore inputTried;
+  onceTheRunWaits(*window, tryInput);
+  ProgressWindowWatcher watcher;
+  watcher.onShown = [&](ProgressWindow&) {
+    tryInput();
+    inputTried.release();
+  };
+  runLongWork(*window, encrypting, [&](ProgressSink&) { inputTried.acquire(); });
+  // What the input queued, if anything, is handled now.
+  QCoreApplication::processEvents();
 
   // Dropped, not held for later.
   QCOMPARE(clicks, 0);

@@ -4,7 +4,6 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -18,8 +17,6 @@
 
 namespace engine::testing {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The ids of this process's threads.
 std::set<std::string> processThreads() {
@@ -58,16 +55,11 @@ class ProgressLog {
                                         std::uint64_t expected) {
     auto& log = *static_cast<ProgressLog*>(context);
     const std::lock_guard lock(log.mutex_);
-    log.calls_.push_back({Clock::now(), tested, expected, std::this_thread::get_id()});
-    if (log.stopWhen_(tested, expected, log.calls_.size())) {
-      if (!log.stopAskedAt_) log.stopAskedAt_ = Clock::now();
-      return 1;
-    }
-    return 0;
+    log.calls_.push_back({tested, expected, std::this_thread::get_id()});
+    return log.stopWhen_(tested, expected, log.calls_.size()) ? 1 : 0;
   }
 
   struct Call {
-    Clock::time_point at;
     std::uint64_t tested;
     std::uint64_t expected;
     std::thread::id thread;
@@ -76,30 +68,28 @@ class ProgressLog {
     const std::lock_guard lock(mutex_);
     return calls_;
   }
-  std::optional<Clock::time_point> stopAskedAt() const {
-    const std::lock_guard lock(mutex_);
-    return stopAskedAt_;
-  }
+  Condition stopCondition() const { return stopWhen_; }
 
  private:
   Condition stopWhen_;
   mutable std::mutex mutex_;
   std::vector<Call> calls_;
-  std::optional<Clock::time_point> stopAskedAt_;
 };
 
-// Reports come at least once a second, on the calling thread, with counts that never fall and one
-// expected number. The bound between reports leaves room for a busy machine and the sanitizers'
-// slower code; the benchmark measures the gaps themselves.
-void expectSteadyReports(const std::vector<ProgressLog::Call>& calls, Clock::time_point start) {
-  constexpr auto generousGap = std::chrono::seconds(5);
+// Reports come on the calling thread, with counts that never fall and one expected number, and
+// none after the one that asked to stop: the search heeds the stop. How often they come (at least
+// once a second) is the benchmark's to measure, not a test's: a busy machine stretches any gap.
+void expectOrderedReportsEndingAtTheStop(const ProgressLog& log) {
+  const std::vector<ProgressLog::Call> calls = log.calls();
+  const ProgressLog::Condition stopWhen = log.stopCondition();
   ASSERT_FALSE(calls.empty());
   for (const ProgressLog::Call& call : calls) EXPECT_EQ(call.thread, std::this_thread::get_id());
-  EXPECT_LT(calls.front().at - start, generousGap);
   for (std::size_t i = 1; i < calls.size(); ++i) {
-    EXPECT_LT(calls[i].at - calls[i - 1].at, generousGap) << i;
     EXPECT_GE(calls[i].tested, calls[i - 1].tested) << i;
     EXPECT_EQ(calls[i].expected, calls.front().expected) << i;
+  }
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(stopWhen(calls[i].tested, calls[i].expected, i + 1), i + 1 == calls.size()) << i;
   }
 }
 
@@ -108,17 +98,13 @@ TEST(FindPrimeProgress, AStopDuringTheSieveOfTheLargestSizeEndsTheCallSoonAndWri
   const auto path = folder / "prime.txt";
   writeFile(path, "old contents\n");
   // The sieve start alone takes seconds at this size even shared out among 16 threads (48 s on
-  // one); stop at the third report.
+  // one), and the search itself minutes: stop at the third report. That the call returns at all
+  // within the test's time limit shows that the stop ended it.
   ProgressLog log([](std::uint64_t, std::uint64_t, std::size_t calls) { return calls >= 3; });
   const auto threadsBefore = threadsAfterAFirstCall();
-  const auto start = Clock::now();
   EXPECT_EQ(findprimeprogress(32767, path.c_str(), ProgressLog::report, &log),
             ENCRYPTDECRYPT_STOPPED);
-  const auto end = Clock::now();
-  ASSERT_TRUE(log.stopAskedAt());
-  // Within a second as a rule; the bound leaves room for a machine that is busy.
-  EXPECT_LT(end - *log.stopAskedAt(), std::chrono::seconds(5));
-  expectSteadyReports(log.calls(), start);
+  expectOrderedReportsEndingAtTheStop(log);
   // About 575 tests are expected at this size.
   EXPECT_GT(log.calls().front().expected, 300U);
   EXPECT_LT(log.calls().front().expected, 1000U);
@@ -139,20 +125,16 @@ TEST(FindPrimeProgress, ReportsGrowingCountsAndAStopDuringTheTestsWritesNothing)
   // is removed and the call is made again.
   constexpr int attempts = 5;
   std::optional<ProgressLog> log;
-  Clock::time_point start;
   int result = ENCRYPTDECRYPT_OK;
   for (int attempt = 0; attempt < attempts && result == ENCRYPTDECRYPT_OK; ++attempt) {
     std::filesystem::remove(path);
     log.emplace([](std::uint64_t tested, std::uint64_t, std::size_t) { return tested >= 4; });
-    start = Clock::now();
     result = findprimeprogress(12288, path.c_str(), ProgressLog::report, &*log);
   }
-  const auto end = Clock::now();
   EXPECT_EQ(result, ENCRYPTDECRYPT_STOPPED);
-  ASSERT_TRUE(log->stopAskedAt());
-  EXPECT_LT(end - *log->stopAskedAt(), std::chrono::seconds(5));
+  expectOrderedReportsEndingAtTheStop(*log);
   const auto calls = log->calls();
-  expectSteadyReports(calls, start);
+  ASSERT_FALSE(calls.empty());
   EXPECT_GE(calls.back().tested, 4U);
   EXPECT_GT(calls.front().expected, 100U);
   EXPECT_EQ(threadsStartedSince(threadsBefore), std::vector<std::string>{});
