@@ -210,9 +210,11 @@ void LongWorkTest::failureOfTheWorkReachesTheTrap() {
 }
 
 void LongWorkTest::progressWindowAppearsAfterTheFirstSecondWithTheFigures() {
-  // The window's own second: the elapsed time it shows as it appears tells that it waited for it.
-  setProgressWindowDelay(1000ms);
-  SlowWork work{4000ms, 20 * 1024 * 1024};
+  // The elapsed time that the window shows as it appears tells that it waited for its delay. The
+  // stock dialog's timer may fire a little early (a coarse timer, up to 5 %): a delay of 2 s shows
+  // a second or more.
+  setProgressWindowDelay(2000ms);
+  SlowWork work{8000ms, 20 * 1024 * 1024};
   QString timesWhenShown;
   bool shownLater = false;
   Qt::WindowModality modality = Qt::NonModal;
@@ -220,7 +222,7 @@ void LongWorkTest::progressWindowAppearsAfterTheFirstSecondWithTheFigures() {
   int barValue = -1;
   Qt::CursorShape cursor = Qt::ArrowCursor;
   // Read at the first figures with an estimate, which takes readings of the pace after the
-  // window shows, a second of the 4 s at the least.
+  // window shows, 2 s of the 8 s at the least.
   ProgressWindowWatcher watcher;
   watcher.onShown = [&](ProgressWindow& progress) {
     timesWhenShown = labelLines(progress).value(2);
@@ -252,7 +254,7 @@ void LongWorkTest::progressWindowAppearsAfterTheFirstSecondWithTheFigures() {
   QCOMPARE(modality, Qt::NonModal);
   QCOMPARE(title, QStringLiteral("Encryption"));
   QCOMPARE(what, QStringLiteral("Encrypting notes.txt"));
-  // A quarter of 4 s or more, later on a busy machine: part of 20 MB, the bar part of the way.
+  // A quarter of 8 s or more, later on a busy machine: part of 20 MB, the bar part of the way.
   QVERIFY2(figures.endsWith(QStringLiteral(" MB of 20.0 MB read")), qPrintable(figures));
   QVERIFY2(barValue >= 250 && barValue < 1000, qPrintable(QString::number(barValue)));
   static const QRegularExpression early(
