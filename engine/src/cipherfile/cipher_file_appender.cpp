@@ -104,14 +104,21 @@ bool CipherFileAppender::stillNamed(Run& run) {
 bool CipherFileAppender::reopen(Run& run, const std::string& path,
                                 std::span<const char* const> inputs) {
   run.opened.reset();
-  // A watch of the same path that is still intact guards this open as a new one would.
-  if (path != run.path || !run.watch.intact()) watch(run, path);
+  // A watch of the same path that is still intact guards this open as a new one would, and says
+  // that the path has stayed on the run's volume: only the file itself is asked about.
+  const bool sameVolume = path == run.path && run.watch.intact();
+  if (!sameVolume) watch(run, path);
   makeRoomForOpenFile();
   SystemFile opened = openForAppending(path.c_str(), false);
   const bool missing = !opened.valid() && systemErrorIsNoSuchFile();
   const std::string openFailure = opened.valid() ? std::string() : systemErrorText();
-  const std::optional<FileStatus> status =
-      opened.valid() ? statusOf(opened, Times::skipped) : std::nullopt;
+  std::optional<FileStatus> status;
+  if (opened.valid() && sameVolume) {
+    status = statusOnKnownVolume(opened, Times::skipped);
+    if (status && status->device == 0) status->device = run.file.device;
+  } else if (opened.valid()) {
+    status = statusOf(opened, Times::skipped);
+  }
   const bool asTheRunLeftIt =
       status && status->sameFileAs(run.file) && status->size == run.file.size;
   const bool nextRun =

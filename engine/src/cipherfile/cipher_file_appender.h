@@ -31,9 +31,9 @@
 // the size; otherwise a stat of the path does, and a file whose permissions or owner changed is
 // opened afresh, so that the append succeeds exactly when a fresh open would. The next line opens
 // the path again, under the same watch while it is intact, and checks what it finds against the
-// record. A write that fails or is cut short
-// is undone to the run's size before failure is returned: the file always ends at a whole token
-// or line break.
+// record (the file's own identity and size; the volume is the run's while the watch holds). A write
+// that fails or is cut short is undone to the run's size before failure is returned: the file
+// always ends at a whole token or line break.
 
 #include <cstddef>
 #include <cstdint>

@@ -50,6 +50,10 @@ std::optional<FileStatus> statusOf(const SystemFile& file, Times times) {
   return statusFrom(descriptorOf(file), "", AT_EMPTY_PATH, times);
 }
 
+std::optional<FileStatus> statusOnKnownVolume(const SystemFile& file, Times times) {
+  return statusOf(file, times);
+}
+
 std::optional<FileStatus> statusAt(const char* path, Times times) {
   return statusFrom(AT_FDCWD, path, 0, times);
 }

@@ -1,6 +1,7 @@
 #include <windows.h>
 // windows.h first: io.h's handle functions need its types.
 #include <io.h>
+#include <winternl.h>
 
 #include "drives/text_paths.h"
 #include "files/windows_files.h"
@@ -33,6 +34,31 @@ std::int64_t nanosecondsOf(const LARGE_INTEGER& time) {
   return nanosecondsOf(time.QuadPart);
 }
 
+// The type and the one permission that the engine's checks read, from the file's attributes.
+std::uint32_t modeOf(HANDLE handle, DWORD attributes) {
+  std::uint32_t mode = 0;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    mode = directoryType;
+  } else if (GetFileType(handle) == FILE_TYPE_DISK) {
+    mode = regularType;
+  }
+  // The read-only attribute is the one permission a fresh open for writing decides by.
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) mode |= 1;
+  return mode;
+}
+
+// The file's index on its volume alone, from the file system's own query in ntdll: looked up
+// there rather than linked, so that ntdll's import library, which carries C library functions and
+// the unwinder's too, supplies nothing else to the binary.
+bool fileIndexOf(HANDLE handle, FILE_INTERNAL_INFORMATION& index) {
+  using Query = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS);
+  static const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
+  IO_STATUS_BLOCK done{};
+  return query != nullptr &&
+         query(handle, &done, &index, sizeof index, FileInternalInformation) >= 0;
+}
+
 std::optional<FileStatus> statusFromHandle(HANDLE handle, Times times) {
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   FileStatus status;
@@ -59,13 +85,7 @@ std::optional<FileStatus> statusFromHandle(HANDLE handle, Times times) {
                          ? nanosecondsOf(basic.ChangeTime)
                          : status.modified;
   }
-  if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    status.mode = directoryType;
-  } else if (GetFileType(handle) == FILE_TYPE_DISK) {
-    status.mode = regularType;
-  }
-  // The read-only attribute is the one permission a fresh open for writing decides by.
-  if ((found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) status.mode |= 1;
+  status.mode = modeOf(handle, found.dwFileAttributes);
   return status;
 }
 
@@ -77,6 +97,29 @@ bool FileStatus::regular() const {
 
 std::optional<FileStatus> statusOf(const SystemFile& file, Times times) {
   return statusFromHandle(handleOf(file), times);
+}
+
+std::optional<FileStatus> statusOnKnownVolume(const SystemFile& file, Times times) {
+  // The file's own information, in three queries of the file system that leave the volume alone
+  // (GetFileInformationByHandle asks for the volume's serial number too).
+  HANDLE handle = handleOf(file);
+  FILE_BASIC_INFO basic{};
+  FILE_STANDARD_INFO standard{};
+  FILE_INTERNAL_INFORMATION index{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) ||
+      !fileIndexOf(handle, index)) {
+    return statusFromHandle(handle, times);
+  }
+  FileStatus status;
+  status.inode = static_cast<std::uint64_t>(index.IndexNumber.QuadPart);
+  status.size = standard.EndOfFile.QuadPart;
+  if (times == Times::read) {
+    status.modified = nanosecondsOf(basic.LastWriteTime);
+    status.changed = nanosecondsOf(basic.ChangeTime);
+  }
+  status.mode = modeOf(handle, basic.FileAttributes);
+  return status;
 }
 
 std::optional<FileStatus> statusAt(const std::filesystem::path& path, Times times) {

@@ -45,6 +45,12 @@ enum class Times { skipped, read };
 
 // nullopt when the status cannot be read (for a path: nothing there, or no way to it).
 std::optional<FileStatus> statusOf(const SystemFile& file, Times times);
+// The same for a file on a volume that the caller knows already (the path it opened has stayed on
+// one volume since the caller last read the device): its device may be left 0, for the caller to
+// put in where it is. On Windows the volume's serial number is the dearest part of a status (under
+// Wine a round trip to another process, about a millisecond), and this asks for none; elsewhere the
+// device comes with the rest at no cost.
+std::optional<FileStatus> statusOnKnownVolume(const SystemFile& file, Times times);
 std::optional<FileStatus> statusAt(const char* path, Times times);
 // At a path in the system's own form (UTF-16 on Windows), links followed.
 std::optional<FileStatus> statusAt(const std::filesystem::path& path, Times times);
