@@ -97,7 +97,7 @@ Measured measureRun(const RunFolder& files, qsizetype kib, int loadThreads) {
     try {
       if (encryptFile(engine, table, {files.plain, files.e, files.n, files.cipher}, &progress) !=
           RunOutcome::completed) {
-        throw std::runtime_error("the encryption run failed");
+        throw std::runtime_error("the engine failed: " + engine.failureDescription().toStdString());
       }
     } catch (...) {
       measured.failure = std::current_exception();
