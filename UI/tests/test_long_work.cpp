@@ -87,8 +87,8 @@ QStringList labelLines(const ProgressWindow& progress) {
 // The delay of the progress window in these tests: short, so that they need not wait a second.
 constexpr std::chrono::milliseconds shortDelay{300};
 
-// Runs `check` on the window's thread once the run that starts next waits for its work, before
-// its progress window can show.
+// Runs `check` on the window's thread at the first pass of the loop in which the run that starts
+// next waits for its work.
 void onceTheRunWaits(QWidget& window, std::function<void()> check) {
   QMetaObject::invokeMethod(&window, std::move(check), Qt::QueuedConnection);
 }
