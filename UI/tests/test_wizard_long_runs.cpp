@@ -140,6 +140,13 @@ SlowRun slowRun(Wizard wizard, int characters) {
           "decryptmsg"};
 }
 
+// The one message of a run that ended in its wizard's error trap with `text`.
+QStringList trapMessage(const SlowRun& run, const QString& text) {
+  const QString title = run.wizard == Wizard::encryption ? QStringLiteral("Encryption error")
+                                                         : QStringLiteral("Decryption error");
+  return {QStringLiteral("%1 | %2 | exclamation").arg(text, title)};
+}
+
 // Counts the paints of a widget while a progress window is shown, and the progress windows
 // shown anywhere.
 class Watcher : public QObject {
@@ -370,13 +377,9 @@ class TestWizardLongRuns : public WindowFixture {
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished(60000));
 
-    const bool encrypting = run.wizard == Wizard::encryption;
     QCOMPARE(takeMessages(*dialogs_),
-             QStringList{QStringLiteral("The output file %1 is being written by another run | %2 | "
-                                        "exclamation")
-                             .arg(typed(QStringLiteral("held.txt")),
-                                  encrypting ? QStringLiteral("Encryption error")
-                                             : QStringLiteral("Decryption error"))});
+             trapMessage(run, QStringLiteral("The output file %1 is being written by another run")
+                                  .arg(typed(QStringLiteral("held.txt")))));
     QCOMPARE(wizardState(*window_), homeState());
     QCOMPARE(readFile(native("held.txt")), QByteArray("being written"));
     QCOMPARE(callsOf(run.entry), 0);
@@ -394,13 +397,10 @@ class TestWizardLongRuns : public WindowFixture {
     Watcher watcher(*window_);
     runStep3(run, QStringLiteral("pipe"));
 
-    const bool encrypting = run.wizard == Wizard::encryption;
     QCOMPARE(takeMessages(*dialogs_),
-             QStringList{QStringLiteral("The output file %1 could not be created: it is a pipe or "
-                                        "a socket, not a file | %2 | exclamation")
-                             .arg(typed(QStringLiteral("pipe")),
-                                  encrypting ? QStringLiteral("Encryption error")
-                                             : QStringLiteral("Decryption error"))});
+             trapMessage(run, QStringLiteral("The output file %1 could not be created: it is a "
+                                             "pipe or a socket, not a file")
+                                  .arg(typed(QStringLiteral("pipe")))));
     QCOMPARE(watcher.progressWindowsShown, 0);
     QCOMPARE(wizardState(*window_), homeState());
     QCOMPARE(callsOf(run.entry), 0);
