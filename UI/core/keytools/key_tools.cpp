@@ -26,14 +26,11 @@ void KeyTools::calculateN() {
         runner_, engine_, "calcn", QStringLiteral("Calculate n"), QStringLiteral("Calculating n"),
         [&] { return engine_.calcn(pqfile, nfile); });
     if (!result) return;
-    if (*result == 0) {
-      dialogs_.showMessage(QStringLiteral("n successfully calculated and stored"),
-                           QStringLiteral("n calculated"), MessageIcon::information,
-                           relativeOutputNote(nfile, drives_));
-    } else {
-      dialogs_.showMessage(QStringLiteral("Wrong file path"), QStringLiteral("n not calculated"),
-                           MessageIcon::information, engine_.failureDescription());
-    }
+    showResult(
+        *result,
+        {QStringLiteral("n successfully calculated and stored"), QStringLiteral("n calculated")},
+        {QStringLiteral("Wrong file path"), QStringLiteral("n not calculated")},
+        MessageIcon::information, nfile);
   });
 }
 
@@ -57,15 +54,12 @@ void KeyTools::findDFromE() {
                        QStringLiteral("Calculating d from e"),
                        [&] { return engine_.calcdfrome(pqfile, efile, dfile); });
     if (!result) return;
-    if (*result == 0) {
-      dialogs_.showMessage(QStringLiteral("d successfully calculated and stored"),
-                           QStringLiteral("d calculation complete"), MessageIcon::information,
-                           relativeOutputNote(dfile, drives_));
-    } else {
-      dialogs_.showMessage(QStringLiteral("Wrong choice of p/q/e or wrong filepath"),
-                           QStringLiteral("Calculate d from e"), MessageIcon::exclamation,
-                           engine_.failureDescription());
-    }
+    showResult(*result,
+               {QStringLiteral("d successfully calculated and stored"),
+                QStringLiteral("d calculation complete")},
+               {QStringLiteral("Wrong choice of p/q/e or wrong filepath"),
+                QStringLiteral("Calculate d from e")},
+               MessageIcon::exclamation, dfile);
   });
 }
 
@@ -95,14 +89,20 @@ void KeyTools::generatePrime() {
       return;
     }
     if (!result) return;
-    if (*result == 0) {
-      dialogs_.showMessage(QStringLiteral("Prime number successfully generated and stored"),
-                           QStringLiteral("Prime generated"), MessageIcon::information,
-                           relativeOutputNote(primefile, drives_));
-    } else {
-      dialogs_.showMessage(QStringLiteral("Wrong output file path"),
-                           QStringLiteral("Prime not generated"), MessageIcon::information,
-                           engine_.failureDescription());
-    }
+    showResult(*result,
+               {QStringLiteral("Prime number successfully generated and stored"),
+                QStringLiteral("Prime generated")},
+               {QStringLiteral("Wrong output file path"), QStringLiteral("Prime not generated")},
+               MessageIcon::information, primefile);
   });
+}
+
+void KeyTools::showResult(int16_t result, const Box& success, const Box& failure,
+                          MessageIcon failureIcon, const QString& output) {
+  if (result == 0) {
+    dialogs_.showMessage(success.text, success.title, MessageIcon::information,
+                         relativeOutputNote(output, drives_));
+  } else {
+    dialogs_.showMessage(failure.text, failure.title, failureIcon, engine_.failureDescription());
+  }
 }

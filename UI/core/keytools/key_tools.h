@@ -6,9 +6,13 @@
 //
 // Paths go to the engine exactly as typed: unlike the wizards, the key tools replace no "\".
 
+#include <QString>
+
+#include <cstdint>
+
+#include "dialogs/dialogs.h"
 #include "drives/drive_table.h"
 
-class Dialogs;
 class EngineBinding;
 class LongWorkRunner;
 
@@ -27,6 +31,16 @@ class KeyTools {
   void generatePrime();
 
  private:
+  // A box's text and title.
+  struct Box {
+    QString text;
+    QString title;
+  };
+  // The box that ends a tool's call of the engine: `success`, naming the folder of an `output`
+  // typed without it, or `failure` with the engine's cause under it.
+  void showResult(int16_t result, const Box& success, const Box& failure, MessageIcon failureIcon,
+                  const QString& output);
+
   Dialogs& dialogs_;
   EngineBinding& engine_;
   LongWorkRunner& runner_;
