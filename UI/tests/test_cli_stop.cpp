@@ -131,18 +131,20 @@ void TestCliStop::aStopEndsTheWorkAndLeavesNoFile_data() {
   QTest::addColumn<int>("signalNumber");
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QString>("made");  // what the command would have made
-  QTest::newRow("prime, Ctrl+C") << QStringList{"prime", "8192", "prime.txt"}
+  // Searches long enough that no machine ends them before the stop: an 8192-bit prime can come
+  // within a second on many idle processors.
+  QTest::newRow("prime, Ctrl+C") << QStringList{"prime", "16384", "prime.txt"}
                                  << QByteArray("candidates tested, ") << SIGINT << 130
                                  << "prime.txt";
-  QTest::newRow("prime, SIGTERM") << QStringList{"prime", "8192", "prime.txt"}
-                                  << QByteArray("Generating a prime of 8192 bits [-") << SIGTERM
+  QTest::newRow("prime, SIGTERM") << QStringList{"prime", "16384", "prime.txt"}
+                                  << QByteArray("Generating a prime of 16384 bits [-") << SIGTERM
                                   << 143 << "prime.txt";
   // Find d from e cannot stop part way: the program ends without waiting for it.
   QTest::newRow("d, Ctrl+C") << QStringList{"d", CLI_TEST_DATA "/pq16000/pq.txt", "e.txt", "d.txt"}
                              << QByteArray("Calculating d from e, elapsed") << SIGINT << 130
                              << "d.txt";
-  QTest::newRow("keys, Ctrl+C") << QStringList{"keys", "16384", "set"}
-                                << QByteArray("p: Generating a prime of 8192 bits [-") << SIGINT
+  QTest::newRow("keys, Ctrl+C") << QStringList{"keys", "32766", "set"}
+                                << QByteArray("p: Generating a prime of 16383 bits [-") << SIGINT
                                 << 130 << "set";
 }
 
